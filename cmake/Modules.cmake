@@ -1,0 +1,50 @@
+# matchfall_module(name dir... DEPS libs...): one static library from every .cpp under the folders.
+set(MATCHFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(MATCHFALL_WERROR)
+  list(APPEND MATCHFALL_WARNINGS -Werror)
+endif()
+
+function(matchfall_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(sources)
+  foreach(dir IN LISTS M_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
+  if(NOT sources)
+    # A folder with headers only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${M_DEPS} Threads::Threads)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
+endfunction()
+
+# matchfall_tests(name dir DEPS libs...): one test program from every .cpp in tests/<dir>.
+function(matchfall_tests name dir)
+  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# matchfall_bench(name file DEPS libs...): one Google Benchmark program.
+function(matchfall_bench name file)
+  cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${file})
+  target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
