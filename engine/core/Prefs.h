@@ -36,8 +36,13 @@ public:
     bool Save();
 
 private:
+    // Renames an unusable prefs.json aside; false (logged) when it could not be moved.
+    bool KeepCorruptFileAside(const std::string& reason);
+
     std::filesystem::path file_;
     std::map<std::string, Value> values_;
+    // An unusable file is still in place because it could not be renamed; Save() must not replace it.
+    bool unsecuredCorruptFile_ = false;
 };
 
 }  // namespace engine
