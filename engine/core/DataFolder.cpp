@@ -53,10 +53,16 @@ std::filesystem::path DataFolder::Default() {
     return fallback;
 }
 
-std::filesystem::path DataFolder::Path() { return Override() ? *Override() : Default(); }
+std::filesystem::path DataFolder::Path() {
+    return Override() ? *Override() : Default();
+}
 
 // Made absolute at once so that a later change of working folder cannot move the data.
-void DataFolder::SetOverride(const std::filesystem::path& folder) { Override() = std::filesystem::absolute(folder); }
-void DataFolder::ClearOverride() { Override().reset(); }
+void DataFolder::SetOverride(const std::filesystem::path& folder) {
+    Override() = std::filesystem::absolute(folder);
+}
+void DataFolder::ClearOverride() {
+    Override().reset();
+}
 
 }  // namespace engine

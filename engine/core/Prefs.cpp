@@ -22,7 +22,9 @@ namespace {
 
 using Values = std::map<std::string, Prefs::Value>;
 
-std::string ErrnoText() { return std::strerror(errno); }
+std::string ErrnoText() {
+    return std::strerror(errno);
+}
 
 // The file's values, or nothing when it is not one JSON object of strings and 32-bit integers.
 std::optional<Values> ParseValues(const std::string& text) {
@@ -34,7 +36,8 @@ std::optional<Values> ParseValues(const std::string& text) {
             values.emplace(key, value.get<std::string>());
         } else if (value.is_number_integer()) {
             // Unsigned values above INT64_MAX do not fit int64_t; they are out of range anyway.
-            if (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}) {
+            if (value.is_number_unsigned() &&
+                value.get<uint64_t>() > uint64_t{std::numeric_limits<int>::max()}) {
                 return std::nullopt;
             }
             const int64_t number = value.get<int64_t>();
@@ -105,7 +108,8 @@ void WarnIfNotUtf8(const std::string& key, const std::string& text) {
     try {
         (void)nlohmann::json(text).dump();
     } catch (const nlohmann::json::type_error&) {
-        Log::Warning("Prefs: \"" + key + "\" holds text that is not valid UTF-8; invalid bytes will be saved as U+FFFD");
+        Log::Warning("Prefs: \"" + key +
+                     "\" holds text that is not valid UTF-8; invalid bytes will be saved as U+FFFD");
     }
 }
 
@@ -148,7 +152,9 @@ bool Prefs::KeepCorruptFileAside(const std::string& reason) {
     return false;
 }
 
-bool Prefs::HasKey(const std::string& key) const { return values_.contains(key); }
+bool Prefs::HasKey(const std::string& key) const {
+    return values_.contains(key);
+}
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) const {
     const auto it = values_.find(key);
@@ -175,8 +181,12 @@ void Prefs::SetInt(const std::string& key, int value) {
     values_[key] = value;
 }
 
-void Prefs::DeleteKey(const std::string& key) { values_.erase(key); }
-void Prefs::DeleteAll() { values_.clear(); }
+void Prefs::DeleteKey(const std::string& key) {
+    values_.erase(key);
+}
+void Prefs::DeleteAll() {
+    values_.clear();
+}
 
 bool Prefs::Save() {
     if (file_.empty()) {
