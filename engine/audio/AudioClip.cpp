@@ -1,0 +1,82 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <system_error>
+
+#include "engine/audio/AudioFormat.h"
+
+namespace engine {
+namespace {
+
+std::string Failure(const std::filesystem::path& path, const std::string& reason) {
+    return "Cannot load sound \"" + path.string() + "\": " + reason;
+}
+
+// Converts the whole file in one pass (sample format, channels, rate). SDL's one-shot converter keeps
+// every frame; its streaming converter drops the resampler's tail, which would cut clips short.
+bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, std::vector<float>& out,
+                          std::string& reason) {
+    SDL_AudioCVT cvt;
+    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+                                        audio_format::kChannels, audio_format::kSampleRate);
+    if (built < 0) {
+        reason = std::string("unsupported sample format (") + SDL_GetError() + ")";
+        return false;
+    }
+    cvt.len = static_cast<int>(bytes);
+    std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
+    std::copy(data, data + bytes, buffer.begin());
+    cvt.buf = buffer.data();
+    if (built == 1 && SDL_ConvertAudio(&cvt) != 0) {
+        reason = std::string("conversion failed (") + SDL_GetError() + ")";
+        return false;
+    }
+    const std::size_t converted = built == 1 ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
+    out.resize(converted / sizeof(float));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+    out.resize(out.size() - out.size() % audio_format::kChannels);
+    return true;
+}
+
+}  // namespace
+
+ClipLoad AudioClip::Load(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return {nullptr, Failure(path, "no such file")};
+    if (std::filesystem::is_directory(path, ec)) return {nullptr, Failure(path, "is a folder, not a WAV file")};
+
+    SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
+    if (!file) return {nullptr, Failure(path, std::string("cannot open (") + SDL_GetError() + ")")};
+    SDL_AudioSpec spec{};
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    // SDL closes the file itself (freesrc = 1), on failure too.
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) {
+        return {nullptr, Failure(path, std::string("not a readable WAV file (") + SDL_GetError() + ")")};
+    }
+    if (bytes == 0) {
+        SDL_FreeWAV(data);
+        return {nullptr, Failure(path, "the file holds no samples")};
+    }
+    std::vector<float> samples;
+    std::string reason;
+    const bool converted = ConvertToMixerFormat(spec, data, bytes, samples, reason);
+    SDL_FreeWAV(data);
+    if (!converted) return {nullptr, Failure(path, reason)};
+    if (samples.empty()) return {nullptr, Failure(path, "the file holds no samples")};
+    return {FromSamples(path.stem().string(), std::move(samples)), {}};
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> stereoSamples) {
+    assert(stereoSamples.size() % 2 == 0 && "AudioClip::FromSamples takes left/right pairs: pass an even count");
+    stereoSamples.resize(stereoSamples.size() - stereoSamples.size() % 2);
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(stereoSamples)));
+}
+
+double AudioClip::Seconds() const { return audio_format::FramesToSeconds(Frames()); }
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/audio/AudioClip.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "WavFixture.h"
+#include "engine/audio/AudioFormat.h"
+
+namespace {
+
+using audio_test::TempFolder;
+using audio_test::WavBytes;
+using audio_test::WavSample;
+
+struct FormatCase {
+    const char* label;
+    WavSample kind;
+    int channels;
+    int rate;
+};
+
+class ClipFormats : public ::testing::TestWithParam<FormatCase> {};
+
+// Whatever the file's format, the clip is stereo at the mixer's rate with the same length and level.
+TEST_P(ClipFormats, ConvertsToMixerFormat) {
+    const FormatCase c = GetParam();
+    TempFolder dir;
+    const auto file = dir.path() / "tone.wav";
+    const double seconds = 0.25;
+    audio_test::WriteFile(file, WavBytes(c.kind, c.channels, c.rate, audio_test::Tone(441, seconds, c.rate, c.channels, 0.5f)));
+
+    const engine::ClipLoad load = engine::AudioClip::Load(file);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.clip->Name(), "tone");
+    EXPECT_NEAR(load.clip->Seconds(), seconds, 0.005);
+
+    // Away from the clip's edges, where the resampler rings, the clip is the same sine at 44100 Hz.
+    const auto& s = load.clip->Samples();
+    const std::size_t edge = engine::audio_format::kSampleRate / 100;
+    for (std::size_t f = 0; f < load.clip->Frames(); ++f) {
+        ASSERT_FLOAT_EQ(s[2 * f], s[2 * f + 1]) << "channels differ at frame " << f;
+        if (f < edge || f + edge >= load.clip->Frames()) continue;
+        const double ideal = 0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(f) / engine::audio_format::kSampleRate);
+        ASSERT_NEAR(s[2 * f], ideal, 0.01) << "at frame " << f;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AudioClip, ClipFormats,
+                         ::testing::Values(FormatCase{"u8_mono_22050", WavSample::U8, 1, 22050},
+                                           FormatCase{"s16_mono_44100", WavSample::S16, 1, 44100},
+                                           FormatCase{"s16_stereo_44100", WavSample::S16, 2, 44100},
+                                           FormatCase{"s16_stereo_48000", WavSample::S16, 2, 48000},
+                                           FormatCase{"f32_mono_32000", WavSample::F32, 1, 32000}),
+                         [](const auto& param) { return std::string(param.param.label); });
+
+// Same format in and out: the samples arrive bit for bit.
+TEST(AudioClip, MixerFormatFileLoadsExactly) {
+    TempFolder dir;
+    const auto file = dir.path() / "exact.wav";
+    std::vector<float> samples{0.0f, 0.25f, -0.5f, 0.75f, 1.0f, -1.0f};
+    audio_test::WriteFile(file, WavBytes(WavSample::F32, 2, engine::audio_format::kSampleRate, samples));
+    const engine::ClipLoad load = engine::AudioClip::Load(file);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.clip->Samples(), samples);
+}
+
+struct BadFile {
+    const char* label;
+    std::string bytes;  // written as the file; "<none>" for no file, "<folder>" for a folder
+    const char* reason;
+};
+
+class ClipLoadFailures : public ::testing::TestWithParam<BadFile> {};
+
+// Every failure is a result the caller checks, naming the file and what was wrong.
+TEST_P(ClipLoadFailures, FailWithMessageNamingTheFile) {
+    const BadFile c = GetParam();
+    TempFolder dir;
+    const auto file = dir.path() / "broken_sound.wav";
+    if (c.bytes == "<folder>") {
+        std::filesystem::create_directories(file);
+    } else if (c.bytes != "<none>") {
+        audio_test::WriteFile(file, c.bytes);
+    }
+    const engine::ClipLoad load = engine::AudioClip::Load(file);
+    EXPECT_FALSE(load);
+    EXPECT_EQ(load.clip, nullptr);
+    EXPECT_NE(load.error.find(file.string()), std::string::npos) << load.error;
+    EXPECT_NE(load.error.find(c.reason), std::string::npos) << load.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AudioClip, ClipLoadFailures,
+    ::testing::Values(BadFile{"missing", "<none>", "no such file"},
+                      BadFile{"folder", "<folder>", "is a folder"},
+                      BadFile{"empty", "", "not a readable WAV"},
+                      BadFile{"garbage", std::string(4096, '\x5a'), "not a readable WAV"},
+                      BadFile{"truncated_header", WavBytes(WavSample::S16, 1, 44100, {0.1f, 0.2f}).substr(0, 30),
+                              "not a readable WAV"},
+                      BadFile{"no_samples", WavBytes(WavSample::S16, 1, 44100, {}), "no samples"}),
+    [](const auto& param) { return std::string(param.param.label); });
+
+}  // namespace
