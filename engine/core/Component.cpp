@@ -9,7 +9,8 @@ World& Component::world() const { return owner_->world(); }
 const std::string& Component::name() const { return owner_->name(); }
 
 std::string Component::DebugName() const {
-    return owner_ ? owner_->name() + " (" + typeid(*this).name() + ")" : std::string(typeid(*this).name());
+    const std::string type = Demangle(typeid(*this).name());
+    return owner_ ? owner_->name() + " (" + type + ")" : type;
 }
 
 void Component::SetEnabled(bool on) {

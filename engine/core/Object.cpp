@@ -18,11 +18,16 @@ std::shared_ptr<Life> CloneScope::Remap(const std::shared_ptr<Life>& life) {
     return it == activeScope->map_.end() ? life : it->second;
 }
 
-void ThrowMissingReference(const char* typeName) {
+std::string Demangle(const char* typeName) {
     int status = 0;
     char* name = abi::__cxa_demangle(typeName, nullptr, nullptr, &status);
     std::string readable = status == 0 && name ? name : typeName;
     std::free(name);
+    return readable;
+}
+
+void ThrowMissingReference(const char* typeName) {
+    const std::string readable = Demangle(typeName);
     throw MissingReferenceError("The object of type '" + readable +
                                 "' has been destroyed or was never assigned, but you are still trying to access it.");
 }

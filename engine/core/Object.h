@@ -65,6 +65,8 @@ private:
 };
 
 [[noreturn]] void ThrowMissingReference(const char* typeName);
+// A readable C++ type name from typeid(...).name().
+std::string Demangle(const char* typeName);
 
 template <class T>
 class Ref {

@@ -21,7 +21,13 @@ void GuardedStep(Component& c, const char* label, F&& f) {
 }
 }  // namespace
 
-World::World() { current = this; }
+World::World() {
+    current = this;
+    // Game time counts from the making of the world.
+    Time::time_ = Time::fixedTime_ = 0;
+    Time::deltaTime_ = 0;
+    Time::frameCount_ = 0;
+}
 
 World::~World() {
     loadDepth_ = 0;

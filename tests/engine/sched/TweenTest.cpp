@@ -1,0 +1,82 @@
+// Tweens: exact end values, kill without completion, the default ease, targets that die.
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/sched/Ease.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+TEST(Ease, EndPointsAndDefaultHalfway) {
+    for (auto e : {engine::Ease::Linear, engine::Ease::InQuad, engine::Ease::OutQuad, engine::Ease::InOutQuad,
+                   engine::Ease::InOutSine, engine::Ease::OutBack, engine::Ease::OutCubic}) {
+        EXPECT_NEAR(engine::Evaluate(e, 0), 0, 1e-6);
+        EXPECT_NEAR(engine::Evaluate(e, 1), 1, 1e-6);
+        EXPECT_NEAR(engine::Evaluate(e, 2), 1, 1e-6);  // clamped past the end
+    }
+    EXPECT_FLOAT_EQ(engine::Evaluate(engine::kDefaultEase, 0.5f), 0.75f);
+}
+
+TEST(Tweens, ReachExactEndValuesAndComplete) {
+    engine::World world;
+    auto& t = world.CreateObject("mover").transform();
+    float number = 0.1f;
+    int completions = 0;
+    world.tweens().To([&] { return number; }, [&](float v) { number = v; }, 0.7f, 0.37f).OnComplete([&] { ++completions; });
+    world.tweens().Move(t, {1.1f, -2.3f, 0.7f}, 0.5f);
+    world.tweens().Scale(t, {2, 2, 2}, 0.25f);
+    world.tweens().Rotate(t, engine::Quat::Euler(0, 170, 0), 0.3f);
+    world.Advance(60, kFrame);
+    EXPECT_EQ(number, 0.7f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(t.position(), (engine::Vec3{1.1f, -2.3f, 0.7f}));
+    EXPECT_EQ(t.localScale(), (engine::Vec3{2, 2, 2}));
+    EXPECT_LT(engine::Angle(t.rotation(), engine::Quat::Euler(0, 170, 0)), 0.01f);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+}
+
+TEST(Tweens, DefaultEaseAtHalfTimeIsThreeQuartersOfTheWay) {
+    engine::World world;
+    float v = 0;
+    world.tweens().To([&] { return v; }, [&](float x) { v = x; }, 100.0f, 1.0f);
+    world.Frame(0.5f);
+    EXPECT_NEAR(v, 75.0f, 1e-3);
+}
+
+TEST(Tweens, KillStopsWithoutCompletingAndFromStartsAtTheValue) {
+    engine::World world;
+    float v = 5;
+    bool completed = false;
+    auto tween = world.tweens().To([&] { return v; }, [&](float x) { v = x; }, 10.0f, 1.0f).OnComplete([&] { completed = true; });
+    world.Advance(10, kFrame);
+    tween.Kill();
+    const float killedAt = v;
+    world.Advance(120, kFrame);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(v, killedAt);
+    EXPECT_FALSE(tween.IsActive());
+
+    float h = 3;
+    world.tweens().To([&] { return h; }, [&](float x) { h = x; }, -1.0f, 1.0f).From();
+    EXPECT_EQ(h, -1.0f);
+    world.Advance(120, kFrame);
+    EXPECT_EQ(h, 3.0f);
+}
+
+TEST(Tweens, LocalHeightTweenEndsSilentlyWhenTargetDies) {
+    engine::World world;
+    auto& go = world.CreateObject("platform");
+    go.transform().SetLocalPosition({1, -1, 2});
+    bool completed = false;
+    world.tweens().LocalMoveY(go.transform(), 0, 1.0f).OnComplete([&] { completed = true; });
+    world.Advance(30, kFrame);
+    EXPECT_GT(go.transform().localPosition().y, -1.0f);
+    EXPECT_EQ(go.transform().localPosition().x, 1.0f);
+    world.DestroyImmediate(go);
+    world.Advance(60, kFrame);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(world.tweens().ActiveCount(), 0u);
+}
+
+}  // namespace
