@@ -47,7 +47,8 @@ bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 b
 ClipLoad AudioClip::Load(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {nullptr, Failure(path, "no such file")};
-    if (std::filesystem::is_directory(path, ec)) return {nullptr, Failure(path, "is a folder, not a WAV file")};
+    if (std::filesystem::is_directory(path, ec))
+        return {nullptr, Failure(path, "is a folder, not a WAV file")};
 
     SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
     if (!file) return {nullptr, Failure(path, std::string("cannot open (") + SDL_GetError() + ")")};
@@ -72,11 +73,14 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path) {
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> stereoSamples) {
-    assert(stereoSamples.size() % 2 == 0 && "AudioClip::FromSamples takes left/right pairs: pass an even count");
+    assert(stereoSamples.size() % 2 == 0 &&
+           "AudioClip::FromSamples takes left/right pairs: pass an even count");
     stereoSamples.resize(stereoSamples.size() - stereoSamples.size() % 2);
     return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(stereoSamples)));
 }
 
-double AudioClip::Seconds() const { return audio_format::FramesToSeconds(Frames()); }
+double AudioClip::Seconds() const {
+    return audio_format::FramesToSeconds(Frames());
+}
 
 }  // namespace engine

@@ -35,7 +35,8 @@ public:
     const std::vector<float>& Samples() const { return samples_; }
 
 private:
-    AudioClip(std::string name, std::vector<float> samples) : name_(std::move(name)), samples_(std::move(samples)) {}
+    AudioClip(std::string name, std::vector<float> samples)
+        : name_(std::move(name)), samples_(std::move(samples)) {}
 
     // The name the game looks the clip up by.
     const std::string name_;

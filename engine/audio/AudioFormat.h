@@ -9,6 +9,8 @@ namespace engine::audio_format {
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
 
-inline constexpr double FramesToSeconds(std::size_t frames) { return static_cast<double>(frames) / kSampleRate; }
+inline constexpr double FramesToSeconds(std::size_t frames) {
+    return static_cast<double>(frames) / kSampleRate;
+}
 
 }  // namespace engine::audio_format

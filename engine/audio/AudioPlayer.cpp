@@ -5,7 +5,11 @@
 namespace engine {
 
 AudioPlayer::AudioPlayer(const AudioPlayer& other)
-    : mixer_(other.mixer_), clip_(other.clip_), loop_(other.loop_), volume_(other.volume_), mute_(other.mute_) {}
+    : mixer_(other.mixer_),
+      clip_(other.clip_),
+      loop_(other.loop_),
+      volume_(other.volume_),
+      mute_(other.mute_) {}
 
 AudioPlayer& AudioPlayer::operator=(const AudioPlayer& other) {
     if (this == &other) return *this;
@@ -18,7 +22,9 @@ AudioPlayer& AudioPlayer::operator=(const AudioPlayer& other) {
     return *this;
 }
 
-AudioPlayer::~AudioPlayer() { StopVoices(); }
+AudioPlayer::~AudioPlayer() {
+    StopVoices();
+}
 
 void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
     if (clip == clip_) return;
@@ -47,17 +53,24 @@ void AudioPlayer::Play() {
     voice_ = mixer_->Play(clip_, Gain(1), loop_);
 }
 
-void AudioPlayer::Stop() { StopVoices(); }
+void AudioPlayer::Stop() {
+    StopVoices();
+}
 
 void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     std::erase_if(oneShots_, [this](const OneShot& shot) { return !mixer_->IsPlaying(shot.voice); });
     const float scale = std::clamp(volumeScale, 0.0f, 1.0f);
-    if (const VoiceId voice = mixer_->Play(std::move(clip), Gain(scale), false)) oneShots_.push_back({voice, scale});
+    if (const VoiceId voice = mixer_->Play(std::move(clip), Gain(scale), false))
+        oneShots_.push_back({voice, scale});
 }
 
-bool AudioPlayer::IsPlaying() const { return mixer_->IsPlaying(voice_); }
+bool AudioPlayer::IsPlaying() const {
+    return mixer_->IsPlaying(voice_);
+}
 
-float AudioPlayer::Gain(float volumeScale) const { return mute_ ? 0.0f : volume_ * volumeScale; }
+float AudioPlayer::Gain(float volumeScale) const {
+    return mute_ ? 0.0f : volume_ * volumeScale;
+}
 
 void AudioPlayer::ApplyGain() {
     mixer_->SetGain(voice_, Gain(1));

@@ -27,12 +27,15 @@ Mixer& Mixer::Shared() {
     return mixer;
 }
 
-Mixer::~Mixer() { CloseDevice(); }
+Mixer::~Mixer() {
+    CloseDevice();
+}
 
 bool Mixer::OpenDevice() {
     if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio driver did not start (") + SDL_GetError() + "); sounds play silently");
+        Log::Warning(std::string("Audio driver did not start (") + SDL_GetError() +
+                     "); sounds play silently");
         return false;
     }
     SDL_AudioSpec want{};
@@ -110,7 +113,8 @@ void Mixer::Render(float* out, std::size_t frames) {
     std::fill(out, out + frames * audio_format::kChannels, 0.0f);
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](Voice& v) { return !MixInto(v, out, frames); });
-    for (std::size_t i = 0; i < frames * audio_format::kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < frames * audio_format::kChannels; ++i)
+        out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void Mixer::Advance(double seconds) {
@@ -130,9 +134,13 @@ void Mixer::DeviceCallback(void* self, Uint8* stream, int bytes) {
     static_cast<Mixer*>(self)->Render(reinterpret_cast<float*>(stream), frames);
 }
 
-Mixer::Voice* Mixer::Find(VoiceId id) { return FindVoice(voices_, id); }
+Mixer::Voice* Mixer::Find(VoiceId id) {
+    return FindVoice(voices_, id);
+}
 
-const Mixer::Voice* Mixer::Find(VoiceId id) const { return FindVoice(voices_, id); }
+const Mixer::Voice* Mixer::Find(VoiceId id) const {
+    return FindVoice(voices_, id);
+}
 
 bool Mixer::Skip(Voice& voice, std::size_t frames) {
     const std::size_t length = voice.clip->Frames();

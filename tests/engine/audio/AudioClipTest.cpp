@@ -20,6 +20,10 @@ struct FormatCase {
     int rate;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class ClipFormats : public ::testing::TestWithParam<FormatCase> {};
 
 // Whatever the file's format, the clip is stereo at the mixer's rate with the same length and level.
@@ -28,7 +32,8 @@ TEST_P(ClipFormats, ConvertsToMixerFormat) {
     TempFolder dir;
     const auto file = dir.path() / "tone.wav";
     const double seconds = 0.25;
-    audio_test::WriteFile(file, WavBytes(c.kind, c.channels, c.rate, audio_test::Tone(441, seconds, c.rate, c.channels, 0.5f)));
+    audio_test::WriteFile(
+        file, WavBytes(c.kind, c.channels, c.rate, audio_test::Tone(441, seconds, c.rate, c.channels, 0.5f)));
 
     const engine::ClipLoad load = engine::AudioClip::Load(file);
     ASSERT_TRUE(load) << load.error;
@@ -41,7 +46,8 @@ TEST_P(ClipFormats, ConvertsToMixerFormat) {
     for (std::size_t f = 0; f < load.clip->Frames(); ++f) {
         ASSERT_FLOAT_EQ(s[2 * f], s[2 * f + 1]) << "channels differ at frame " << f;
         if (f < edge || f + edge >= load.clip->Frames()) continue;
-        const double ideal = 0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(f) / engine::audio_format::kSampleRate);
+        const double ideal =
+            0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(f) / engine::audio_format::kSampleRate);
         ASSERT_NEAR(s[2 * f], ideal, 0.01) << "at frame " << f;
     }
 }
@@ -71,6 +77,10 @@ struct BadFile {
     const char* reason;
 };
 
+void PrintTo(const BadFile& c, std::ostream* out) {
+    *out << c.label;
+}
+
 class ClipLoadFailures : public ::testing::TestWithParam<BadFile> {};
 
 // Every failure is a result the caller checks, naming the file and what was wrong.
@@ -96,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"folder", "<folder>", "is a folder"},
                       BadFile{"empty", "", "not a readable WAV"},
                       BadFile{"garbage", std::string(4096, '\x5a'), "not a readable WAV"},
-                      BadFile{"truncated_header", WavBytes(WavSample::S16, 1, 44100, {0.1f, 0.2f}).substr(0, 30),
+                      BadFile{"truncated_header",
+                              WavBytes(WavSample::S16, 1, 44100, {0.1f, 0.2f}).substr(0, 30),
                               "not a readable WAV"},
                       BadFile{"no_samples", WavBytes(WavSample::S16, 1, 44100, {}), "no samples"}),
     [](const auto& param) { return std::string(param.param.label); });

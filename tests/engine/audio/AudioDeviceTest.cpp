@@ -25,7 +25,8 @@ protected:
         setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
         // A 0.15 s cosine, so the clip's first sample is loud and easy to find in the output.
         std::vector<float> mono;
-        for (int i = 0; i < 6615; ++i) mono.push_back(0.5f * static_cast<float>(std::cos(2 * M_PI * 440 * i / 44100.0)));
+        for (int i = 0; i < 6615; ++i)
+            mono.push_back(0.5f * static_cast<float>(std::cos(2 * M_PI * 440 * i / 44100.0)));
         audio_test::WriteFile(wav, audio_test::WavBytes(audio_test::WavSample::S16, 1, 44100, mono));
         engine::ClipLoad load = engine::AudioClip::Load(wav);
         ASSERT_TRUE(load) << load.error;

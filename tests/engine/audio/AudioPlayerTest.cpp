@@ -52,7 +52,8 @@ TEST_F(AudioPlayerTest, MuteSilencesClipAndOneShotsWhileTheyPlayOn) {
     EXPECT_EQ(Left(mixer, 2), (std::vector<float>{0, 0}));
     EXPECT_TRUE(source.IsPlaying());
     source.SetMute(false);
-    EXPECT_EQ(Left(mixer, 2), (std::vector<float>{0.75f, 0.25f}));  // the kick's third frame, then music alone
+    EXPECT_EQ(Left(mixer, 2),
+              (std::vector<float>{0.75f, 0.25f}));  // the kick's third frame, then music alone
 }
 
 TEST_F(AudioPlayerTest, VolumeScalesEverythingAndIsClamped) {

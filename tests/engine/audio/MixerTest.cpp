@@ -87,7 +87,8 @@ TEST(Mixer, AFloodOfOneShotsStealsTheOldestButKeepsLoops) {
     Mixer mixer;
     const auto music = mixer.Play(Ramp(1000, 0.0001f), 1.0f, true);
     std::vector<engine::VoiceId> shots;
-    for (std::size_t i = 0; i < Mixer::kMaxVoices + 5; ++i) shots.push_back(mixer.Play(Ramp(1000, 0.0001f), 1.0f, false));
+    for (std::size_t i = 0; i < Mixer::kMaxVoices + 5; ++i)
+        shots.push_back(mixer.Play(Ramp(1000, 0.0001f), 1.0f, false));
     EXPECT_EQ(mixer.PlayingCount(), Mixer::kMaxVoices);
     EXPECT_TRUE(mixer.IsPlaying(music));
     EXPECT_FALSE(mixer.IsPlaying(shots.front()));

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -28,8 +28,10 @@ inline std::string WavBytes(WavSample kind, int channels, int rate, const std::v
     std::string data;
     for (float s : interleaved) {
         const float c = std::fmax(-1.0f, std::fmin(1.0f, s));
-        if (kind == WavSample::U8) PutLE(data, static_cast<std::uint32_t>(std::lround(c * 127.0f + 128.0f)), 1);
-        if (kind == WavSample::S16) PutLE(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))), 2);
+        if (kind == WavSample::U8)
+            PutLE(data, static_cast<std::uint32_t>(std::lround(c * 127.0f + 128.0f)), 1);
+        if (kind == WavSample::S16)
+            PutLE(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(c * 32767.0f))), 2);
         if (kind == WavSample::F32) {
             std::uint32_t bits;
             std::memcpy(&bits, &c, 4);
@@ -60,7 +62,8 @@ inline std::vector<float> Tone(float hz, double seconds, int rate, int channels,
     const auto frames = static_cast<std::size_t>(seconds * rate);
     std::vector<float> out;
     for (std::size_t i = 0; i < frames; ++i) {
-        const float s = amplitude * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
+        const float s =
+            amplitude * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
         for (int c = 0; c < channels; ++c) out.push_back(s);
     }
     return out;
@@ -80,7 +83,8 @@ public:
         std::string name = std::string(info->test_suite_name()) + "_" + info->name();
         for (char& c : name)
             if (c == '/') c = '_';
-        path_ = std::filesystem::temp_directory_path() / ("matchfall_audio_" + std::to_string(::getpid()) + "_" + name);
+        path_ = std::filesystem::temp_directory_path() /
+                ("matchfall_audio_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
