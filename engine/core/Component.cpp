@@ -13,6 +13,10 @@ std::string Component::DebugName() const {
     return owner_ ? owner_->name() + " (" + type + ")" : type;
 }
 
+void Component::FixedUpdate() { world().MarkStepless(*this, World::kNoFixed); }
+void Component::Update() { world().MarkStepless(*this, World::kNoUpdate); }
+void Component::LateUpdate() { world().MarkStepless(*this, World::kNoLate); }
+
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;

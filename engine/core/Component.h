@@ -42,13 +42,14 @@ public:
     // The copy hook of template copies; Behaviour<T> implements it.
     virtual std::unique_ptr<Component> Clone() const = 0;
 
-    // Lifecycle steps.
+    // Lifecycle steps. The base versions of the three repeated steps tell the world that this class has
+    // none, so the world stops calling them: an override must never call Component::Update() and kin.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*focused*/) {}

@@ -67,6 +67,7 @@ GameObject& World::CreateObject(std::string name, Transform* parent) { return Ne
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
+    stepFlags_.push_back(0);
     if (!c.owner_->activeInHierarchy_) return;  // wakes on first activation
     if (loadDepth_ > 0) {
         pendingWake_.push_back(&c);
@@ -84,6 +85,7 @@ void World::Activate(Component& c) {
     }
     if (c.enabled_ && !c.live_) {
         c.live_ = true;
+        SyncSteps(c);
         GuardedStep(c, "OnEnable", [&] { c.OnEnable(); });
         if (!c.startQueued_ && !c.started_) {
             c.startQueued_ = true;
@@ -95,6 +97,7 @@ void World::Activate(Component& c) {
 void World::Deactivate(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    SyncSteps(c);
     GuardedStep(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -252,6 +255,7 @@ void World::DestroyTree(GameObject& go) {
 void World::ReleaseSlot(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
+        stepFlags_[c.slot_] = 0;
         compactNeeded_ = true;
     }
     std::erase(pendingStart_, &c);
@@ -347,16 +351,23 @@ void World::RunPendingStarts() {
             if (c->destroyed_ || c->started_) continue;
             if (!c->live_) continue;  // queued again when it is next enabled
             c->started_ = true;
+            SyncSteps(*c);
             GuardedStep(*c, "Start", [&] { c->Start(); });
         }
     }
 }
 
-void World::Step(void (Component::*step)(), const char* label) {
+void World::SyncSteps(const Component& c) {
+    uint8_t& flags = stepFlags_[c.slot_];
+    flags = static_cast<uint8_t>((flags & ~kSteps) | (c.live_ && c.started_ ? kSteps : 0));
+}
+
+void World::Step(void (Component::*step)(), uint8_t skipFlag, const char* label) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((stepFlags_[i] & (kSteps | skipFlag)) != kSteps) continue;
         Component* c = components_[i];
-        if (c && c->live_ && c->started_) GuardedStep(*c, label, [&] { (c->*step)(); });
+        GuardedStep(*c, label, [&] { (c->*step)(); });
     }
 }
 
@@ -390,7 +401,7 @@ void World::Frame(float dt) {
         RunPendingStarts();
         Time::inFixedStep_ = true;
         Time::fixedTime_ += Time::kFixedDeltaTime;
-        Step(&Component::FixedUpdate, "FixedUpdate");
+        Step(&Component::FixedUpdate, kNoFixed, "FixedUpdate");
         for (Subsystem* s : subsystems_) s->FixedStep(Time::kFixedDeltaTime);
         Time::inFixedStep_ = false;
     }
@@ -398,14 +409,14 @@ void World::Frame(float dt) {
 
     // Per-frame steps, then timed sequences, delayed calls and tweens.
     RunPendingStarts();
-    Step(&Component::Update, "Update");
+    Step(&Component::Update, kNoUpdate, "Update");
     scheduler_.ResumeFrame();
     scheduler_.RunDelayedCalls();
     tweens_.Update(dt);
 
     // Animation, then the late steps that read its result.
     for (Subsystem* s : subsystems_) s->Animate(dt);
-    Step(&Component::LateUpdate, "LateUpdate");
+    Step(&Component::LateUpdate, kNoLate, "LateUpdate");
 
     // Rendering.
     for (Subsystem* s : subsystems_) s->Render();
@@ -416,8 +427,16 @@ void World::Frame(float dt) {
     graveyardComponents_.clear();
     graveyardObjects_.clear();
     if (compactNeeded_) {
-        std::erase(components_, nullptr);
-        for (size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+        size_t kept = 0;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            if (!components_[i]) continue;
+            components_[kept] = components_[i];
+            stepFlags_[kept] = stepFlags_[i];
+            components_[kept]->slot_ = kept;
+            ++kept;
+        }
+        components_.resize(kept);
+        stepFlags_.resize(kept);
         compactNeeded_ = false;
     }
     for (Subsystem* s : subsystems_) s->EndFrame();

@@ -7,6 +7,7 @@
 // late per-frame steps; rendering; end-of-frame waits resume; end-of-frame destroys.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,6 +94,11 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     TweenManager& tweens() { return tweens_; }
 
+    // Step flags per component slot, kept dense so the frame loop touches only components that step.
+    static constexpr uint8_t kSteps = 1;  // live and started
+    static constexpr uint8_t kNoFixed = 2, kNoUpdate = 4, kNoLate = 8;
+    void MarkStepless(const Component& c, uint8_t flag) { stepFlags_[c.slot_] |= flag; }
+
     // Called by the parts of an object when they change.
     void OnReparented(GameObject& object);
     void OnActiveChanged(GameObject& object);
@@ -114,13 +120,15 @@ private:
     void ApplyPendingDestroys();
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
-    void Step(void (Component::*step)(), const char* label);
+    void Step(void (Component::*step)(), uint8_t skipFlag, const char* label);
+    void SyncSteps(const Component& c);
     void ReleaseSlot(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
     // Every component in creation order; entries of destroyed ones are null until compacted.
     std::vector<Component*> components_;
+    std::vector<uint8_t> stepFlags_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;

@@ -1,0 +1,101 @@
+#include "engine/platform/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace engine {
+
+std::string ParsedFlags::Text(const std::string& name, const std::string& fallback) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+long long ParsedFlags::Integer(const std::string& name, long long fallback) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : std::stoll(it->second);
+}
+
+double ParsedFlags::Number(const std::string& name, double fallback) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
+}
+
+const FlagSpec* CommandLine::Find(const std::string& name) const {
+    for (const auto& s : specs_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) const {
+    ParsedFlags out;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (arg.rfind("--", 0) != 0) {
+            error = "unexpected argument '" + arg + "' (flags start with --; see --help)";
+            return std::nullopt;
+        }
+        std::string name = arg.substr(2), value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const FlagSpec* spec = Find(name);
+        if (!spec) {
+            error = "unknown flag --" + name + " (see --help)";
+            return std::nullopt;
+        }
+        if (spec->kind == FlagKind::Switch) {
+            if (inlineValue) {
+                error = "flag --" + name + " takes no value";
+                return std::nullopt;
+            }
+            out.values_[name] = "1";
+            continue;
+        }
+        if (!inlineValue) {
+            if (i + 1 >= args.size()) {
+                error = "flag --" + name + " needs a value " + spec->argument;
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (spec->kind == FlagKind::Integer || spec->kind == FlagKind::Number) {
+            double number = 0;
+            bool ok;
+            if (spec->kind == FlagKind::Integer) {
+                long long n = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+                ok = ec == std::errc{} && end == value.data() + value.size();
+                number = static_cast<double>(n);
+            } else {
+                char* end = nullptr;
+                number = std::strtod(value.c_str(), &end);
+                ok = !value.empty() && end == value.c_str() + value.size() && std::isfinite(number);
+            }
+            if (!ok || number < spec->min || number > spec->max) {
+                error = "bad value '" + value + "' for --" + name;
+                return std::nullopt;
+            }
+        } else if (value.empty()) {
+            error = "flag --" + name + " needs a non-empty " + spec->argument;
+            return std::nullopt;
+        }
+        out.values_[name] = value;
+    }
+    return out;
+}
+
+std::string CommandLine::Help(const std::string& program, const std::string& summary) const {
+    std::string out = "Usage: " + program + " [flags]\n" + summary + "\n\nFlags:\n";
+    for (const auto& s : specs_) {
+        std::string left = "  --" + s.name + (s.argument.empty() ? "" : " " + s.argument);
+        if (left.size() < 24) left.resize(24, ' ');
+        out += left + " " + s.help + "\n";
+    }
+    return out;
+}
+
+}  // namespace engine
