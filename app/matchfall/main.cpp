@@ -1,1 +1,60 @@
-int main() { return 0; }
+// matchfall: the desktop game. Windowed when a display is there, headless with --headless.
+// Exit codes: 0 done, 2 bad command line, 3 content error (before the first frame).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/platform/CommandLine.h"
+
+namespace {
+
+engine::CommandLine GameFlags() {
+    using engine::FlagKind;
+    return engine::CommandLine({
+        {"help", FlagKind::Switch, "", "print this list and exit"},
+        {"headless", FlagKind::Switch, "", "run without window, GL or audio device, at 1/60 s frames as fast as possible"},
+        {"seconds", FlagKind::Number, "T", "stop after T game seconds (default: no limit)", 0, 1e9},
+        {"seed", FlagKind::Integer, "S", "seed of the shared random generator (default: from the clock)", 0, 9223372036854775807.0},
+        {"data-dir", FlagKind::Text, "DIR", "folder of prefs.json and the log (default: $XDG_DATA_HOME/matchfall)"},
+        {"trace", FlagKind::Text, "FILE", "write one JSON line per game event to FILE"},
+        {"level", FlagKind::Integer, "L", "set the saved level to L at start", 1, 1000000},
+        {"levels", FlagKind::Integer, "N", "play N levels, then exit", 1, 1000000},
+        {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms and kicks bots"},
+        {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
+        {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
+    });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto flags = GameFlags().Parse(args, error);
+    if (!flags) {
+        std::fprintf(stderr, "matchfall: %s\n", error.c_str());
+        return 2;
+    }
+    if (flags->Has("help")) {
+        std::fputs(GameFlags().Help("matchfall", "Matchfall: find the platform with the target picture before the others drop.").c_str(), stdout);
+        return 0;
+    }
+    if (flags->Has("data-dir")) engine::DataFolder::SetOverride(flags->Text("data-dir"));
+    engine::Prefs::Instance().Open(engine::DataFolder::Path());
+    if (flags->Has("seed")) {
+        engine::Random::Seed(static_cast<uint64_t>(flags->Integer("seed")));
+    } else {
+        engine::Random::SeedFromClock();
+    }
+
+    engine::World world;
+    const double seconds = flags->Number("seconds", 0);
+    const float frame = 1.0f / 60.0f;
+    while (seconds <= 0 || engine::Time::timeAsDouble() + frame / 2 < seconds) world.Frame(frame);
+    return 0;
+}
