@@ -13,6 +13,15 @@ namespace {
 // About 23 ms at 44100 Hz: short enough for a kick to land on its frame, long enough for phones.
 constexpr Uint16 kDeviceBufferFrames = 1024;
 
+// Linear up to the knee, then bending smoothly toward full scale: music and an effect peaking together
+// round off instead of clipping harshly.
+float SoftLimit(float x) {
+    constexpr float kKnee = 0.8f;
+    const float magnitude = std::fabs(x);
+    if (magnitude <= kKnee) return x;
+    return std::copysign(kKnee + (1 - kKnee) * std::tanh((magnitude - kKnee) / (1 - kKnee)), x);
+}
+
 // Shared by the const and mutable lookups; the voice list is short, so a scan is the fastest way.
 template <class Voices>
 auto FindVoice(Voices& voices, VoiceId id) -> decltype(voices.data()) {
@@ -113,8 +122,7 @@ void Mixer::Render(float* out, std::size_t frames) {
     std::fill(out, out + frames * audio_format::kChannels, 0.0f);
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](Voice& v) { return !MixInto(v, out, frames); });
-    for (std::size_t i = 0; i < frames * audio_format::kChannels; ++i)
-        out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    for (std::size_t i = 0; i < frames * audio_format::kChannels; ++i) out[i] = SoftLimit(out[i]);
 }
 
 void Mixer::Advance(double seconds) {

@@ -47,8 +47,9 @@ public:
     bool IsPlaying(VoiceId id) const;
     std::size_t PlayingCount() const;
 
-    // Mixes the next frames of every voice into out (interleaved stereo, 2 * frames floats), clamped
-    // to [-1, 1], and moves the voices on. The device calls this; call it directly only in null mode.
+    // Mixes the next frames of every voice into out (interleaved stereo, 2 * frames floats), limited
+    // softly to (-1, 1) above 0.8, and moves the voices on. The device calls this; call it directly only in
+    // null mode.
     void Render(float* out, std::size_t frames);
     // Null mode: moves voices on by game time without mixing. With a device, the device's clock
     // moves them and this does nothing.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/audio/AudioFormat.h"
@@ -56,19 +57,26 @@ TEST(Mixer, LoopWrapsWithoutAGapAcrossBuffers) {
     EXPECT_FALSE(mixer.IsPlaying(id));
 }
 
-TEST(Mixer, ClampsTheSumAndSilentVoicesStillAdvance) {
+TEST(Mixer, LoudSumsBendBelowFullScale) {
     Mixer mixer;
-    const auto loud = AudioClip::FromSamples("loud", std::vector<float>(8, 0.8f));
-    mixer.Play(loud, 1.0f, false);
-    mixer.Play(loud, 1.0f, false);
-    for (float s : Render(mixer, 2)) EXPECT_FLOAT_EQ(s, 1.0f);
+    for (float level : {0.8f, -0.8f}) {
+        const auto loud = AudioClip::FromSamples("loud", std::vector<float>(2, level));
+        mixer.Play(loud, 1.0f, false);
+        mixer.Play(loud, 1.0f, false);
+        const auto out = Render(mixer, 1);
+        EXPECT_GT(std::fabs(out[0]), 0.99f) << level;
+        EXPECT_LT(std::fabs(out[0]), 1.0f) << level;
+        EXPECT_EQ(out[0] > 0, level > 0);
+    }
+}
 
+TEST(Mixer, SilentVoicesKeepTheirPlace) {
+    Mixer mixer;
     const auto muted = mixer.Play(Ramp(4, 0.1f), 0.0f, false);
-    const auto out = Render(mixer, 2);
-    EXPECT_FLOAT_EQ(out[0], 1.0f);  // the loud pair's last frames, nothing of the muted ramp
+    for (float s : Render(mixer, 2)) EXPECT_EQ(s, 0.0f);
     EXPECT_TRUE(mixer.IsPlaying(muted));
     mixer.SetGain(muted, 1.0f);
-    EXPECT_NEAR(Render(mixer, 1)[0], 0.3f, 1e-6);  // it kept its place while silent
+    EXPECT_NEAR(Render(mixer, 1)[0], 0.3f, 1e-6);
 }
 
 TEST(Mixer, StopAndStaleIdsAreHarmless) {
