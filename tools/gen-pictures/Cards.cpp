@@ -23,6 +23,11 @@ Image FitGlyph(const Image& glyph, int box) {
     return glyph.Resized(w, h);
 }
 
+void DrawCentred(Image& target, const Image& picture, int dx, int dy) {
+    target.Draw(picture, (target.Width() - picture.Width()) / 2 + dx,
+                (target.Height() - picture.Height()) / 2 + dy);
+}
+
 void DrawWithShadow(Image& target, const Image& picture, int dx, int dy, float shadowAlpha, float blur,
                     int drop) {
     const int left = (target.Width() - picture.Width()) / 2 + dx;
@@ -47,7 +52,10 @@ Image MatchCard(const Image& glyph) {
          Subtract(RoundedBox({c, c}, {outer - rim, outer - rim}, radius - rim),
                   RoundedBox({c, c + 4.0f}, {outer - rim, outer - rim}, radius - rim)),
          Hex(0xFFFFFF, 0.9f));
-    DrawWithShadow(card, FitGlyph(glyph, 172), 0, -2, 0.12f, 0.0f, 5);
+    // A thin grey contour keeps pale pictures (a bone, a snowflake) distinct from the white face.
+    const Image fitted = FitGlyph(glyph, 172);
+    DrawCentred(card, fitted.Halo(1.5f, Hex(0x5A6378, 0.45f)), 0, -1);
+    DrawCentred(card, fitted, 0, -1);
     return card;
 }
 

@@ -17,7 +17,9 @@ Image HeadBadge(const Image& glyph, const Color& ring);
 
 // The glyph scaled (keeping its aspect) so that its larger side is `box` pixels.
 Image FitGlyph(const Image& glyph, int box);
-// Composites `picture` centred on `target`, moved by (dx, dy), over a drop shadow `drop` pixels
+// Composites `picture` centred on `target`, moved by (dx, dy).
+void DrawCentred(Image& target, const Image& picture, int dx, int dy);
+// The same over a drop shadow `drop` pixels
 // below it, blurred by `blur` pixels (a crisp silhouette when below 1.5).
 void DrawWithShadow(Image& target, const Image& picture, int dx, int dy, float shadowAlpha, float blur = 6.0f,
                     int drop = 5);

@@ -287,12 +287,7 @@ Image Hand(const EmojiFont& font, std::string& error) {
     const Image rim = hand.Halo(9, kInk);
     const Image halo = hand.Halo(6.5f, kWhite);
     Image art(160, 160);
-    const auto centre = [&](const Image& part) {
-        art.Draw(part, (art.Width() - part.Width()) / 2, (art.Height() - part.Height()) / 2);
-    };
-    centre(rim);
-    centre(halo);
-    centre(hand);
+    for (const Image* part : {&rim, &halo, &hand}) DrawCentred(art, *part, 0, 0);
     Image out(160, 160);
     DrawWithShadow(out, art, 0, 0, 0.3f);
     return out;
