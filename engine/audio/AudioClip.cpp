@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstring>
 #include <system_error>
 
@@ -25,6 +26,11 @@ bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 b
                                         audio_format::kChannels, audio_format::kSampleRate);
     if (built < 0) {
         reason = std::string("unsupported sample format (") + SDL_GetError() + ")";
+        return false;
+    }
+    // SDL converts in one buffer addressed by int.
+    if (bytes > static_cast<Uint32>(INT_MAX / cvt.len_mult)) {
+        reason = "too long to convert in one piece";
         return false;
     }
     cvt.len = static_cast<int>(bytes);
