@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 #include "engine/core/Log.h"
 
@@ -103,14 +104,36 @@ bool FsyncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
+bool IsValidUtf8(std::string_view text) {
+    static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // anything below is overlong
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xe  ? 3
+                              : (lead >> 3) == 0x1e ? 4
+                                                    : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        uint32_t code = length == 1 ? lead : lead & (0x7f >> length);
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next >> 6) != 0x2) return false;
+            code = code << 6 | (next & 0x3f);
+        }
+        if (length > 1 &&
+            (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
 // Invalid UTF-8 cannot be written to the JSON file as it is; such bytes are stored as U+FFFD.
 void WarnIfNotUtf8(const std::string& key, const std::string& text) {
-    try {
-        (void)nlohmann::json(text).dump();
-    } catch (const nlohmann::json::type_error&) {
-        Log::Warning("Prefs: \"" + key +
-                     "\" holds text that is not valid UTF-8; invalid bytes will be saved as U+FFFD");
-    }
+    if (IsValidUtf8(text)) return;
+    Log::Warning("Prefs: \"" + key +
+                 "\" holds text that is not valid UTF-8; invalid bytes will be saved as U+FFFD");
 }
 
 }  // namespace

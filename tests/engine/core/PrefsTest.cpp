@@ -122,6 +122,38 @@ TEST_F(PrefsTest, ValuesSurviveSaveAndReloadExactly) {
     EXPECT_TRUE(problems_.empty());
 }
 
+TEST_F(PrefsTest, TextThatIsNotUtf8IsSavedWithReplacementCharactersAndAWarning) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"\x7f", true},
+        {"\xc2\x80", true},
+        {"中", true},
+        {"🎮", true},
+        {"\xff", false},
+        {"\xc0\xaf", false} /* overlong */,
+        {"\xe4\xb8", false} /* cut short */,
+        {"\xed\xa0\x80", false} /* surrogate */,
+        {"\xf4\x90\x80\x80", false} /* past U+10FFFF */,
+        {"ok\x80", false},
+    };
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.Open(folder_));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        problems_.clear();
+        prefs.SetString("k" + std::to_string(i), cases[i].first);
+        EXPECT_EQ(problems_.size(), cases[i].second ? 0u : 1u) << "case " << i;
+    }
+    ASSERT_TRUE(prefs.Save());
+    engine::Prefs reader;
+    ASSERT_TRUE(reader.Open(folder_));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const std::string stored = reader.GetString("k" + std::to_string(i));
+        if (cases[i].second)
+            EXPECT_EQ(stored, cases[i].first) << "case " << i;
+        else
+            EXPECT_NE(stored.find("\xef\xbf\xbd"), std::string::npos) << "case " << i;
+    }
+}
+
 TEST_F(PrefsTest, ChangesStayInMemoryUntilSaved) {
     engine::Prefs prefs;
     ASSERT_TRUE(prefs.Open(folder_));
@@ -245,9 +277,9 @@ TEST_F(PrefsTest, SaveReportsFailureInsteadOfPretending) {
 std::map<std::string, engine::Prefs::Value> Contents(int generation) {
     std::map<std::string, engine::Prefs::Value> values;
     const std::string fill = generation % 2 == 0 ? "AAAAAAAA-内容甲-" : "BBBBBBBB-内容乙-";
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         std::string text;
-        for (int r = 0; r < 4; ++r) text += fill + std::to_string(i);
+        for (int r = 0; r < 12; ++r) text += fill + std::to_string(i);
         values["key" + std::to_string(i)] = text;
         values["num" + std::to_string(i)] = generation % 2 == 0 ? i : -i - 1;
     }
@@ -302,7 +334,6 @@ TEST_F(PrefsTest, WriterKilledAtRandomMomentsLeavesCompleteOldOrNewFile) {
     const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     SCOPED_TRACE("kill timing seed " + std::to_string(seed));
     std::mt19937 timing(seed);
-    std::uniform_int_distribution<int> delayMicros(0, 40000);
 
     int committed = 0;  // the newest generation known to be complete on disk
     constexpr int kKills = 40;
@@ -316,10 +347,16 @@ TEST_F(PrefsTest, WriterKilledAtRandomMomentsLeavesCompleteOldOrNewFile) {
             RunWriter(folder_, committed + 1, pipeFds[1]);
         }
         close(pipeFds[1]);
-        // Wait for one completed commit so every kill interrupts a writer that is really working.
+        // Two completed commits: the writer is really working, and the time between them is one cycle.
+        // The kill then falls at a uniformly random moment of the following cycle.
         int reported = 0;
         ASSERT_EQ(read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(timing)));
+        const auto firstCommit = std::chrono::steady_clock::now();
+        ASSERT_EQ(read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        const auto cycle = std::chrono::steady_clock::now() - firstCommit;
+        std::uniform_int_distribution<int64_t> phase(
+            0, std::chrono::duration_cast<std::chrono::microseconds>(cycle).count());
+        std::this_thread::sleep_for(std::chrono::microseconds(phase(timing)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
