@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/Utf8.h"
+
+namespace engine {
+namespace {
+
+TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
+    struct Case {
+        std::string in;
+        std::u32string out;
+    };
+    const Case cases[] = {
+        {"等级1", U"等级1"},
+        {"a\xC3\xA9", U"a\u00E9"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {"x\xFFy", U"x\uFFFDy"},              // a byte that starts nothing
+        {"\xE7\xAD", U"\uFFFD\uFFFD"},        // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
+}
+
+TEST(FontLoadTest, AMissingOrUnreadableFontFailsWithAMessageNamingTheFile) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "matchfall_font_test";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path garbage = dir / "broken.ttf";
+    std::ofstream(garbage) << "this is not a font";
+    const std::filesystem::path missing = dir / "missing.ttc";
+
+    for (const auto& path : {missing, garbage}) {
+        const FontLoad load = Font::Load(path);
+        EXPECT_FALSE(load);
+        EXPECT_NE(load.error.find(path.string()), std::string::npos) << load.error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(FontLoadTest, SelectsTheFaceOfACollectionByFamily) {
+    const char* path = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+    const FontLoad sc = Font::Load(path, "Noto Sans CJK SC");
+    ASSERT_TRUE(sc) << sc.error;
+    EXPECT_EQ(sc.font->family(), "Noto Sans CJK SC");
+    const FontLoad none = Font::Load(path, "No Such Family");
+    EXPECT_FALSE(none);
+    EXPECT_NE(none.error.find(path), std::string::npos);
+    EXPECT_NE(none.error.find("No Such Family"), std::string::npos);
+}
+
+struct LayoutWithFont : ::testing::Test {
+    static void SetUpTestSuite() {
+        FontLoad load = Font::LoadDefault();
+        ASSERT_TRUE(load) << load.error;
+        font = load.font;
+    }
+    static void TearDownTestSuite() { font.reset(); }
+    static inline std::shared_ptr<Font> font;
+};
+
+TEST_F(LayoutWithFont, TheDefaultFontHasTheGameChineseTexts) {
+    for (char32_t c : DecodeUtf8("等级0123456789%开始商店")) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
+    const Font::GlyphImage& image = font->Image(U'等');
+    EXPECT_FALSE(image.empty);
+    EXPECT_GT(image.box.width, 0.5f);  // an ideograph fills most of its em
+    EXPECT_TRUE(font->Image(U' ').empty);
+}
+
+TEST_F(LayoutWithFont, AlignsLinesInTheRect) {
+    const UiRect rect{0, 0, 1000, 400};
+    const TextLayout left = LayOutText(*font, "等级1", 100, 1, TextAnchor::MiddleLeft, rect, false);
+    const TextLayout centre = LayOutText(*font, "等级1", 100, 1, TextAnchor::MiddleCenter, rect, false);
+    const TextLayout right = LayOutText(*font, "等级1", 100, 1, TextAnchor::LowerRight, rect, false);
+    ASSERT_EQ(left.glyphs.size(), 3u);
+    EXPECT_NEAR(left.glyphs[0].pen.x, 0, 1e-3f);
+    EXPECT_NEAR(left.glyphs[1].pen.x, 100, 1.0f);  // ideographs advance one em
+    EXPECT_NEAR(centre.glyphs[0].pen.x, (1000 - centre.size.x) / 2, 1e-3f);
+    EXPECT_NEAR(right.glyphs.back().pen.x + font->Advance(U'1') * 100, 1000, 1e-2f);
+    // Middle: the glyphs' body is centred; lower: it sits on the bottom edge.
+    const float body = (font->ascender() + font->descender()) * 0.5f * 100;
+    EXPECT_NEAR(centre.glyphs[0].pen.y + body, 200, 1e-2f);
+    EXPECT_NEAR(right.glyphs[0].pen.y + font->descender() * 100, 0, 1e-2f);
+}
+
+TEST_F(LayoutWithFont, WrapsAtSpacesAndBetweenIdeographs) {
+    const float em = 50;
+    const TextLayout words = LayOutText(*font, "tap to start the game", em, 1, TextAnchor::UpperLeft, {0, 0, 260, 500}, true);
+    EXPECT_GE(words.lineCount, 2);
+    EXPECT_LE(words.size.x, 260);
+    // No line starts with a space.
+    for (size_t i = 1; i < words.glyphs.size(); ++i) {
+        if (words.glyphs[i].pen.y != words.glyphs[i - 1].pen.y) {
+            EXPECT_NE(words.glyphs[i].cp, U' ');
+        }
+    }
+
+    const TextLayout hanzi = LayOutText(*font, "移动摇杆来控制角色", em, 1, TextAnchor::UpperLeft, {0, 0, em * 4 + 1, 500}, true);
+    EXPECT_EQ(hanzi.lineCount, 3);  // 4 + 4 + 1
+    const TextLayout lines = LayOutText(*font, "一\n二\n三", em, 1, TextAnchor::UpperLeft, {0, 0, 500, 500}, false);
+    EXPECT_EQ(lines.lineCount, 3);
+    EXPECT_NEAR(lines.glyphs[0].pen.y - lines.glyphs[1].pen.y, font->lineHeight() * em, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine
