@@ -36,8 +36,8 @@ std::string FreeTypeError(FT_Error e) {
 
 }  // namespace
 
-Font::Font(std::unique_ptr<Native> native, std::filesystem::path path, std::string family)
-    : native_(std::move(native)), path_(std::move(path)), family_(std::move(family)) {
+Font::Font(std::unique_ptr<Native> native, std::filesystem::path path, std::string family, int faceIndex)
+    : native_(std::move(native)), path_(std::move(path)), family_(std::move(family)), faceIndex_(faceIndex) {
     FT_Face face = native_->face;
     const float em = static_cast<float>(face->units_per_EM);
     lineHeight_ = face->height / em;
@@ -86,7 +86,7 @@ FontLoad Font::Load(const std::filesystem::path& path, std::string_view family) 
         return {nullptr, "Font file " + where + " cannot be sized (" + FreeTypeError(e) + ")"};
 
     std::string familyName = native->face->family_name ? native->face->family_name : "";
-    return {std::shared_ptr<Font>(new Font(std::move(native), path, std::move(familyName))), {}};
+    return {std::shared_ptr<Font>(new Font(std::move(native), path, std::move(familyName), static_cast<int>(chosen))), {}};
 }
 
 FontLoad Font::LoadDefault() {

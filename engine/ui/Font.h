@@ -47,6 +47,8 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     const std::string& family() const { return family_; }
+    // The face's index in its collection file (0 for a single-face file).
+    int faceIndex() const { return faceIndex_; }
 
     // Vertical metrics in em: where the glyphs' body sits above and below the baseline (the
     // ideographic box for CJK fonts, used to centre text), and the distance between baselines.
@@ -75,12 +77,13 @@ public:
 
 private:
     struct Native;
-    Font(std::unique_ptr<Native> native, std::filesystem::path path, std::string family);
+    Font(std::unique_ptr<Native> native, std::filesystem::path path, std::string family, int faceIndex);
     void Place(int width, int height, int& x, int& y, int& page);
 
     std::unique_ptr<Native> native_;
     std::filesystem::path path_;
     std::string family_;
+    int faceIndex_ = 0;
     float ascender_ = 0.88f, descender_ = -0.12f, lineHeight_ = 1.2f;
     std::unordered_map<char32_t, float> advances_;
     std::unordered_map<char32_t, GlyphImage> images_;
