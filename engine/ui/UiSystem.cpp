@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiPointerTarget.h"
 #include "engine/ui/UiRenderer.h"
@@ -106,31 +107,34 @@ std::vector<UiDrawItem> UiSystem::Collect() const {
     return items;
 }
 
-Graphic* UiSystem::Raycast(Vec2 screen) const {
+UiSystem::Hit UiSystem::HitAt(Vec2 screen) const {
     const std::vector<UiDrawItem> items = Collect();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    Hit hit;
+    for (auto it = items.rbegin(); it != items.rend() && !hit.graphic; ++it) {
         if (!it->raycastable || !it->layout.Invertible()) continue;
-        if (it->graphic->HitTest(it->rect, it->layout.Inverse(screen))) return it->graphic;
+        if (it->graphic->HitTest(it->rect, it->layout.Inverse(screen))) hit.graphic = it->graphic;
     }
-    return nullptr;
-}
-
-Component* UiSystem::PointerTargetAt(Vec2 screen) const {
-    const Graphic* hit = Raycast(screen);
-    for (const Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
-        for (const auto& component : t->gameObject().components())
-            if (dynamic_cast<UiPointerTarget*>(component.get()) && component->isActiveAndEnabled()) return component.get();
+    for (const Transform* t = hit.graphic ? &hit.graphic->transform() : nullptr; t && !hit.handler; t = t->parent()) {
+        for (const auto& component : t->gameObject().components()) {
+            if (dynamic_cast<UiPointerTarget*>(component.get()) && component->isActiveAndEnabled()) {
+                hit.handler = component.get();
+                break;
+            }
+        }
         if (t->gameObject().GetComponent<Canvas>()) break;
     }
-    return nullptr;
+    return hit;
 }
+
+Graphic* UiSystem::Raycast(Vec2 screen) const { return HitAt(screen).graphic; }
+Component* UiSystem::PointerTargetAt(Vec2 screen) const { return HitAt(screen).handler; }
 
 bool UiSystem::OnPointerDown(const PointerEvent& event) {
     UpdateLayout();
-    if (!Raycast(event.position)) return false;
-    Component* target = PointerTargetAt(event.position);
-    captured_[event.id] = Ref<Component>(target);
-    if (auto* handler = dynamic_cast<UiPointerTarget*>(target))
+    const Hit hit = HitAt(event.position);
+    if (!hit.graphic) return false;
+    captured_[event.id] = Ref<Component>(hit.handler);
+    if (auto* handler = dynamic_cast<UiPointerTarget*>(hit.handler))
         Guarded("UI pointer down", [&] { handler->OnUiPointerDown({event.id, event.position}); });
     return true;
 }
@@ -167,6 +171,13 @@ void UiSystem::Render() { UpdateLayout(); }
 void UiSystem::Draw(int viewportWidth, int viewportHeight) {
     if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
     UpdateLayout();
+    // Pictures that keep their aspect learn it from the texture they will be drawn with.
+    for (const UiDrawItem& item : Collect()) {
+        auto* image = dynamic_cast<Image*>(item.graphic);
+        if (!image || !image->preserveAspect || image->sprite.empty()) continue;
+        if (const auto sprite = renderer_->FindSprite(image->sprite); sprite && sprite->pixelSize.y > 0)
+            image->SetSpriteAspect(sprite->pixelSize.x / sprite->pixelSize.y);
+    }
     BuildMesh(mesh_);
     renderer_->Draw(mesh_, screenSize(), viewportWidth, viewportHeight);
 }

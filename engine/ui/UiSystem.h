@@ -72,6 +72,12 @@ public:
     void OnPointerUp(const PointerEvent& event) override;
 
 private:
+    struct Hit {
+        Graphic* graphic = nullptr;
+        Component* handler = nullptr;
+    };
+    Hit HitAt(Vec2 screen) const;
+
     World& world_;
     InputSystem* input_;
     Vec2 screen_{1080, 1920};

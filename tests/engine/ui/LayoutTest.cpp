@@ -65,6 +65,19 @@ TEST_F(LayoutTest, AMoveThroughTheTransformBecomesTheAnchoredPosition) {
     ExpectNear(ScreenCentreOf(child), {100 + 32 + 10, 300});
 }
 
+TEST_F(LayoutTest, ACoinTweenedBetweenTwoElementsWorldPositionsLandsOnTheTarget) {
+    ui.SetScreenSize({720, 1280});  // not the reference size: canvas scale 2/3
+    RectTransform& button = Element("Reward", {0.5f, 0}, {0, 300}, {300, 120});
+    RectTransform& counter = Element("CoinsIcon", {1, 1}, {-100, -100}, {80, 80});
+    RectTransform& coin = Element("Coin", {0.5f, 0.5f}, {0, 0}, {64, 64});
+    ui.UpdateLayout();
+    coin.transform().SetPosition(button.transform().position());
+    world.tweens().Move(coin.transform(), counter.transform().position(), 0.8f);
+    for (int i = 0; i < 60; ++i) Frame();  // layout runs every frame while the tween moves it
+    ExpectNear(ScreenCentreOf(coin), ScreenCentreOf(counter), 0.05f);
+    ExpectNear(ScreenCentreOf(counter), {720 - 100 * 2 / 3.0f, 1280 - 100 * 2 / 3.0f}, 0.05f);
+}
+
 TEST_F(LayoutTest, PivotAndStretchMarginsAgree) {
     RectTransform& panel = Element("Panel", {0, 0}, {0, 0}, {0, 0});
     panel.SetPivot({0, 1});
