@@ -1,0 +1,137 @@
+// The renderer: a subsystem whose render phase draws the world to the current GL context's screen.
+// Per frame: particles advance; one shadow map is drawn from the sun around the first camera; then each
+// live camera in depth order draws lit instanced meshes, the sky, water, pictures and particles; then
+// the overlays (the UI) draw on top, in the order they were added.
+// After Render() the default framebuffer holds the frame; the caller swaps it (Window::Swap), and
+// Screenshot() reads it before that. Overlays get GL in this state: default framebuffer, full-screen
+// viewport, depth test, culling, blending and scissor off, depth writes on, no program, no vertex array,
+// texture unit 0 active.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Subsystem.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GlProgram.h"
+
+namespace engine {
+
+class World;
+class SpriteLibrary;
+class Camera;
+struct CubeFaces;
+
+struct RendererOptions {
+    int shadowMapSize = 2048;
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int meshInstances = 0;
+    int triangles = 0;
+    int cameras = 0;
+    int sprites = 0;
+    int particles = 0;
+};
+
+class Renderer;
+
+struct RendererCreate {
+    std::unique_ptr<Renderer> renderer;
+    std::string error;
+    explicit operator bool() const { return renderer != nullptr; }
+};
+
+struct ScreenshotResult {
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+
+class Renderer final : public Subsystem {
+public:
+    using Overlay = std::function<void(int width, int height)>;
+
+    // Needs a current GL ES 3.0 context (a Window). Adds itself to `world`'s subsystems; the world must
+    // outlive it. `sprites` may be null (no pictures drawn) and must otherwise outlive it.
+    static RendererCreate Create(World& world, const SpriteLibrary* sprites, RendererOptions options = {});
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render() override;
+
+    // Drawn after the 3D pass every frame, in the order added; returns an id for RemoveOverlay.
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+    // Overlays report the draw calls they make, so the frame's count is complete.
+    void CountDrawCalls(int calls) { stats_.drawCalls += calls; }
+
+    // Writes what the screen shows now (after Render, before the swap) as a PNG.
+    ScreenshotResult Screenshot(const std::filesystem::path& path) const;
+
+    const FrameStats& lastFrame() const { return stats_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const DrawList& drawList() const { return list_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0;
+        int vertexCount = 0;
+    };
+    struct WaterGrid {
+        unsigned vao = 0, vbo = 0, ebo = 0;
+        int indexCount = 0;
+    };
+
+    Renderer(World& world, const SpriteLibrary* sprites, RendererOptions options);
+    std::string Init();
+    GpuMesh& MeshFor(const MeshData& mesh);
+    WaterGrid& WaterGridFor(int resolution);
+    void BindInstances(unsigned vao, size_t byteOffset, int vec4Count);
+    // Instance data of one pass is staged, then sent in one upload before the pass draws.
+    void BeginInstances() { staging_.clear(); }
+    size_t Stage(const void* data, size_t bytes);
+    void FlushInstances();
+
+    void DrawShadowMap(const Mat4& lightViewProjection);
+    void DrawCamera(Camera& camera);
+    void DrawMeshes(const Mat4& viewProjection, Vec3 eye, const std::vector<size_t>& offsets);
+    void DrawSky(const Mat4& viewProjection, Vec3 eye);
+    void DrawWater(const Mat4& viewProjection, Vec3 eye);
+    void DrawSprites(const Mat4& viewProjection, Vec3 eye, const std::vector<size_t>& offsets);
+    void DrawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up, size_t offset);
+    void SetLighting(GlProgram& program, Vec3 eye);
+    void ResetState();
+
+    World& world_;
+    const SpriteLibrary* sprites_;
+    RendererOptions options_;
+    int width_ = 0, height_ = 0;
+
+    GlProgram meshProgram_, shadowProgram_, skyProgram_, waterProgram_, spriteProgram_, particleProgram_;
+    std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<int, WaterGrid> waterGrids_;
+    unsigned quadVao_ = 0, quadVbo_ = 0, skyVao_ = 0, skyVbo_ = 0;
+    unsigned instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::vector<unsigned char> staging_;
+    unsigned shadowFbo_ = 0, shadowTexture_ = 0;
+    unsigned cubeTexture_ = 0;
+    std::shared_ptr<const CubeFaces> cubeUploaded_;
+
+    DrawList list_;
+    Mat4 lightViewProjection_;
+    float shadowTexel_ = 0;
+    bool shadowsDrawn_ = false;
+    FrameStats stats_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlayId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,325 @@
+#include "engine/render/Shaders.h"
+
+namespace engine::shaders {
+namespace {
+
+#define GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+
+// Shared by the lit fragment programs.
+#define GLSL_LIGHTING                                                                                     \
+    "precision highp sampler2DShadow;\n"                                                                  \
+    "uniform vec3 uCameraPos;\n"                                                                          \
+    "uniform vec3 uLightDir;\n"                                                                           \
+    "uniform vec3 uLightColor;\n"                                                                         \
+    "uniform vec3 uAmbientSky;\n"                                                                         \
+    "uniform vec3 uAmbientEquator;\n"                                                                     \
+    "uniform vec3 uAmbientGround;\n"                                                                      \
+    "uniform vec4 uFog;\n" /* start, end, on */                                                           \
+    "uniform vec3 uFogColor;\n"                                                                           \
+    "uniform sampler2DShadow uShadowMap;\n"                                                               \
+    "uniform vec4 uShadow;\n" /* on, strength, texel (uv), distance */                                    \
+    "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                               \
+    "vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }\n"                       \
+    "vec3 Ambient(vec3 n) {\n"                                                                            \
+    "  return n.y > 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, " \
+    "-n.y);\n"                                                                                            \
+    "}\n"                                                                                                 \
+    "float FogKeep(vec3 p) {\n"                                                                           \
+    "  if (uFog.z < 0.5) return 1.0;\n"                                                                   \
+    "  return clamp((uFog.y - distance(p, uCameraPos)) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);\n"        \
+    "}\n"                                                                                                 \
+    "float Shadow(vec4 lightClip, vec3 p) {\n"                                                            \
+    "  if (uShadow.x < 0.5) return 1.0;\n"                                                                \
+    "  vec3 s = lightClip.xyz / lightClip.w * 0.5 + 0.5;\n"                                               \
+    "  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;\n"             \
+    "  float t = uShadow.z * 1.25;\n"                                                                     \
+    "  float lit = texture(uShadowMap, vec3(s.xy + vec2(-t, -t), s.z));\n"                                \
+    "  lit += texture(uShadowMap, vec3(s.xy + vec2(t, -t), s.z));\n"                                      \
+    "  lit += texture(uShadowMap, vec3(s.xy + vec2(-t, t), s.z));\n"                                      \
+    "  lit += texture(uShadowMap, vec3(s.xy + vec2(t, t), s.z));\n"                                       \
+    "  float fade = smoothstep(uShadow.w * 0.8, uShadow.w, distance(p, uCameraPos));\n"                   \
+    "  return mix(lit * 0.25, 1.0, fade);\n"                                                              \
+    "}\n"                                                                                                 \
+    "float ShadowShade(vec4 lightClip, vec3 p, float strength) {\n"                                       \
+    "  return 1.0 - strength * (1.0 - Shadow(lightClip, p));\n"                                           \
+    "}\n"
+
+// Instance placement: three rows of an affine matrix.
+#define GLSL_INSTANCE_PLACEMENT                                                                              \
+    "layout(location = 2) in vec4 iRow0;\n"                                                                  \
+    "layout(location = 3) in vec4 iRow1;\n"                                                                  \
+    "layout(location = 4) in vec4 iRow2;\n"                                                                  \
+    "vec3 Place(vec3 p) { vec4 q = vec4(p, 1.0); return vec3(dot(iRow0, q), dot(iRow1, q), dot(iRow2, q)); " \
+    "}\n"                                                                                                    \
+    "vec3 Column(int i) { return vec3(iRow0[i], iRow1[i], iRow2[i]); }\n"
+
+const char* kMeshVertex = GLSL_HEADER GLSL_INSTANCE_PLACEMENT R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iParams;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec4 vLightClip;
+flat out vec4 vColor;
+flat out float vReceive;
+void main() {
+  vec3 world = Place(aPos);
+  vec3 c0 = Column(0), c1 = Column(1), c2 = Column(2);
+  // Cofactor of the placement: normals stay perpendicular under any scale.
+  vec3 n = cross(c1, c2) * aNormal.x + cross(c2, c0) * aNormal.y + cross(c0, c1) * aNormal.z;
+  n = normalize(n) * sign(dot(c0, cross(c1, c2)));
+  vWorldPos = world;
+  vNormal = n;
+  vColor = iColor;
+  vReceive = iParams.x;
+  vLightClip = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kMeshFragment = GLSL_HEADER GLSL_LIGHTING R"(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec4 vLightClip;
+flat in vec4 vColor;
+flat in float vReceive;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(vNormal);
+  vec3 albedo = ToLinear(vColor.rgb);
+  float ndl = dot(n, -uLightDir);
+  // A little wrap keeps the sides facing away from the sun from going flat.
+  float diffuse = max((ndl + 0.25) / 1.25, 0.0);
+  float shade = vReceive > 0.5 ? ShadowShade(vLightClip, vWorldPos, uShadow.y) : 1.0;
+  vec3 v = normalize(uCameraPos - vWorldPos);
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.18;
+  vec3 color = albedo * (Ambient(n) + uLightColor * diffuse * shade) + uAmbientSky * rim * albedo;
+  color = mix(uFogColor, color, FogKeep(vWorldPos));
+  fragColor = vec4(ToDisplay(color), 1.0);
+}
+)";
+
+const char* kShadowVertex = GLSL_HEADER GLSL_INSTANCE_PLACEMENT R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uLightViewProj;
+void main() { gl_Position = uLightViewProj * vec4(Place(aPos), 1.0); }
+)";
+
+const char* kShadowFragment = GLSL_HEADER R"(
+void main() {}
+)";
+
+const char* kSkyVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+out vec2 vNdc;
+void main() {
+  vNdc = aPos.xy;
+  gl_Position = vec4(aPos.xy, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = GLSL_HEADER R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform vec2 uSkyParams;  // horizon sharpness, sun glow
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColor;
+uniform float uUseCube;
+uniform samplerCube uCube;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  vec3 color;
+  if (uUseCube > 0.5) {
+    color = texture(uCube, dir).rgb;
+  } else {
+    float h = dir.y;
+    float up = 1.0 - pow(1.0 - clamp(h, 0.0, 1.0), uSkyParams.x);
+    float down = 1.0 - pow(1.0 - clamp(-h, 0.0, 1.0), uSkyParams.x);
+    color = h >= 0.0 ? mix(uHorizon, uTop, up) : mix(uHorizon, uBottom, down);
+    float sun = max(dot(dir, uSunDir), 0.0);
+    color += uSunColor * uSkyParams.y * (0.25 * pow(sun, 8.0) + 0.6 * pow(sun, 400.0));
+  }
+  fragColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* kWaterVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform vec4 uWave;  // height, length, speed, time
+out vec3 vWorldPos;
+out vec4 vLightClip;
+float Waves(vec2 p) {
+  float k = 6.2831853 / max(uWave.y, 0.01);
+  float t = uWave.w * uWave.z;
+  return uWave.x * (0.55 * sin(dot(p, vec2(0.8, 0.6)) * k + t * 1.1) +
+                    0.30 * sin(dot(p, vec2(-0.45, 0.89)) * k * 1.7 + t * 1.4) +
+                    0.15 * sin(dot(p, vec2(0.96, -0.28)) * k * 2.9 + t * 2.1));
+}
+void main() {
+  vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
+  world.y += Waves(world.xz);
+  vWorldPos = world;
+  vLightClip = uLightViewProj * vec4(world, 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kWaterFragment = GLSL_HEADER GLSL_LIGHTING R"(
+uniform vec3 uShallow;
+uniform vec3 uDeep;
+uniform vec3 uReflect;
+uniform vec2 uWaterParams;  // highlight, opacity
+in vec3 vWorldPos;
+in vec4 vLightClip;
+out vec4 fragColor;
+void main() {
+  vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
+  if (n.y < 0.0) n = -n;
+  vec3 v = normalize(uCameraPos - vWorldPos);
+  float facing = clamp(dot(n, v), 0.0, 1.0);
+  float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+  float shade = ShadowShade(vLightClip, vWorldPos, uShadow.y * 0.6);
+  vec3 base = mix(uShallow, uDeep, facing * facing);
+  base *= 0.82 + 0.18 * max(dot(n, -uLightDir), 0.0);
+  vec3 color = mix(base, uReflect, clamp(fresnel * 1.4, 0.0, 0.85)) * shade;
+  vec3 h = normalize(v - uLightDir);
+  float glint = pow(max(dot(n, h), 0.0), 220.0) * 3.0 + pow(max(dot(n, h), 0.0), 28.0) * 0.12;
+  color += uLightColor * glint * uWaterParams.x * shade;
+  float keep = FogKeep(vWorldPos);
+  color = mix(uFogColor, color, keep);
+  float alpha = mix(uWaterParams.y, 1.0, max(fresnel, 1.0 - keep));
+  fragColor = vec4(ToDisplay(color), alpha);
+}
+)";
+
+const char* kSpriteVertex = GLSL_HEADER GLSL_INSTANCE_PLACEMENT R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 5) in vec4 iColor;
+layout(location = 6) in vec4 iParams;  // uv at the lower-left corner, uv at the upper-right corner
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+uniform vec3 uLightDir;
+out vec2 vUV;
+out vec3 vWorldPos;
+out vec4 vLightClip;
+flat out vec4 vColor;
+void main() {
+  vec3 world = Place(aPos);
+  vec3 n = normalize(cross(Column(0), Column(1)));
+  n *= -sign(dot(n, uLightDir));
+  vUV = mix(iParams.xy, iParams.zw, aPos.xy + 0.5);
+  vWorldPos = world;
+  vColor = iColor;
+  vLightClip = uLightViewProj * vec4(world + n * uNormalOffset, 1.0);
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kSpriteFragment = GLSL_HEADER GLSL_LIGHTING R"(
+uniform sampler2D uTexture;
+in vec2 vUV;
+in vec3 vWorldPos;
+in vec4 vLightClip;
+flat in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 texel = texture(uTexture, vUV);
+  float alpha = texel.a * vColor.a;
+  if (alpha < 0.01) discard;
+  vec3 color = ToLinear(texel.rgb * vColor.rgb) * ShadowShade(vLightClip, vWorldPos, uShadow.y * 0.5);
+  color = mix(uFogColor, color, FogKeep(vWorldPos));
+  fragColor = vec4(ToDisplay(color), alpha);
+}
+)";
+
+const char* kParticleVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iPosSize;
+layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iAngleShape;
+uniform mat4 uViewProj;
+uniform vec3 uCamRight;
+uniform vec3 uCamUp;
+out vec2 vLocal;
+out vec3 vWorldPos;
+flat out vec4 vColor;
+flat out float vShape;
+void main() {
+  float a = radians(iAngleShape.x);
+  vec2 c = aPos.xy;
+  if (iAngleShape.y > 0.5 && iAngleShape.y < 1.5) c.y *= 0.55;  // confetti is a strip
+  vec2 r = vec2(c.x * cos(a) - c.y * sin(a), c.x * sin(a) + c.y * cos(a));
+  vec3 world = iPosSize.xyz + (uCamRight * r.x + uCamUp * r.y) * iPosSize.w;
+  vLocal = aPos.xy * 2.0;
+  vWorldPos = world;
+  vColor = iColor;
+  vShape = iAngleShape.y;
+  gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = GLSL_HEADER GLSL_LIGHTING R"(
+in vec2 vLocal;
+in vec3 vWorldPos;
+flat in vec4 vColor;
+flat in float vShape;
+out vec4 fragColor;
+// Signed distance to a five-pointed star of outer radius r; rf sets how deep the points are cut.
+float Star(vec2 p, float r, float rf) {
+  const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+  const vec2 k2 = vec2(-k1.x, k1.y);
+  p.x = abs(p.x);
+  p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+  p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+  p.x = abs(p.x);
+  p.y -= r;
+  vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+  float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+  return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+void main() {
+  float coverage;
+  vec3 color = vColor.rgb;
+  if (vShape < 0.5) {
+    float d = Star(vLocal, 0.95, 0.55);
+    coverage = 1.0 - smoothstep(-0.05, 0.05, d);
+    // A bright core and a slightly darker rim keep stars readable on light ground.
+    color = mix(color, vec3(1.0), 0.5 * (1.0 - smoothstep(0.0, 0.4, length(vLocal))));
+    color *= mix(1.0, 0.72, smoothstep(-0.12, -0.04, d));
+  } else if (vShape < 1.5) {
+    vec2 q = abs(vLocal) - vec2(0.85);
+    coverage = 1.0 - smoothstep(-0.08, 0.08, max(q.x, q.y));
+  } else {
+    coverage = 1.0 - smoothstep(0.55, 1.0, length(vLocal));
+  }
+  float alpha = coverage * vColor.a;
+  if (alpha < 0.01) discard;
+  vec3 lin = mix(uFogColor, ToLinear(color), FogKeep(vWorldPos));
+  fragColor = vec4(ToDisplay(lin), alpha);
+}
+)";
+
+}  // namespace
+
+const Source kMesh{"mesh", kMeshVertex, kMeshFragment};
+const Source kShadow{"shadow", kShadowVertex, kShadowFragment};
+const Source kSky{"sky", kSkyVertex, kSkyFragment};
+const Source kWater{"water", kWaterVertex, kWaterFragment};
+const Source kSprite{"sprite", kSpriteVertex, kSpriteFragment};
+const Source kParticle{"particle", kParticleVertex, kParticleFragment};
+
+}  // namespace engine::shaders

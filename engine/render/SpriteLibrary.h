@@ -1,0 +1,59 @@
+// Every picture of the game by name, loaded from a manifest (content/pictures/pictures.json: a list of
+// {"name", "file", "w", "h"}, files relative to the manifest). A file that is missing or unreadable fails
+// the load with a message naming it; the pictures that did load stay available. With textures, a GL
+// context must be current; headless, only sizes are read and no GL is touched.
+// The most recently made library is SpriteLibrary::Current(), as game code finds pictures by name.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Sprite.h"
+
+namespace engine {
+
+struct SpriteLoad {
+    std::vector<std::string> loaded;
+    // Empty on success; otherwise one line per file (or the manifest) that failed.
+    std::string error;
+    explicit operator bool() const { return error.empty(); }
+};
+
+class SpriteLibrary {
+public:
+    enum class Mode { SizesOnly, Textures };
+
+    explicit SpriteLibrary(Mode mode);
+    ~SpriteLibrary();
+    SpriteLibrary(const SpriteLibrary&) = delete;
+    SpriteLibrary& operator=(const SpriteLibrary&) = delete;
+
+    static SpriteLibrary& Current();  // MissingReferenceError when none exists
+    static bool HasCurrent();
+
+    SpriteLoad LoadManifest(const std::filesystem::path& manifest);
+    // One picture under a name, replacing a picture of that name.
+    SpriteLoad LoadFile(std::string name, const std::filesystem::path& file);
+
+    // The picture of that name, or nullptr.
+    const Sprite* Find(std::string_view name) const;
+    std::vector<std::string> Names() const;
+    Mode mode() const { return mode_; }
+
+    // Pictures larger than this on a side are scaled down for their texture.
+    static constexpr int kMaxTextureSize = 1024;
+
+private:
+    std::string Add(std::string name, const std::filesystem::path& file, int expectedW, int expectedH);
+    void Release(Sprite& sprite);
+
+    Mode mode_;
+    // Stable addresses: renderers and widgets may keep a Sprite* for the library's lifetime.
+    std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
+};
+
+}  // namespace engine

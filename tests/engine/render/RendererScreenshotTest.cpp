@@ -1,0 +1,354 @@
+// Screenshots of small scenes through the renderer on Mesa's software rasteriser (offscreen without a
+// display, or under Xvfb): the frame is not blank, the sky is at the top, and fog, shadows, water,
+// pictures and particles show where they should.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/WaterSurface.h"
+#include "tests/engine/render/GlTestContext.h"
+
+namespace engine {
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+
+class RendererScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Log::SetEcho(false);
+        context_ = std::make_unique<test::GlTestContext>();
+        const std::string error = context_->Open(kWidth, kHeight);
+        ASSERT_EQ(error, "");
+    }
+    static void TearDownTestSuite() { context_.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(context_);
+        RenderSettings::Reset();
+        world_ = std::make_unique<World>();
+        sprites_ = std::make_unique<SpriteLibrary>(SpriteLibrary::Mode::Textures);
+        RendererCreate made = Renderer::Create(*world_, sprites_.get());
+        ASSERT_TRUE(made) << made.error;
+        renderer_ = std::move(made.renderer);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        world_.reset();
+        sprites_.reset();
+        RenderSettings::Reset();
+    }
+
+    Camera& AddCamera(Vec3 position, Vec3 lookAt) {
+        GameObject& go = world_->CreateObject("Main Camera");
+        go.SetTag("MainCamera");
+        go.transform().SetPosition(position);
+        go.transform().LookAt(lookAt);
+        return go.AddComponent<Camera>();
+    }
+    MeshRenderer& AddMesh(const char* name, std::string_view mesh, Vec3 position, Vec3 scale, Color color) {
+        GameObject& go = world_->CreateObject(name);
+        go.transform().SetPosition(position);
+        go.transform().SetLocalScale(scale);
+        return go.AddComponent<MeshRenderer>(std::string(mesh), color);
+    }
+
+    // A picture file made of four coloured quarters (top-left, top-right, bottom-left, bottom-right).
+    void AddQuartersPicture(const std::string& name, Color tl, Color tr, Color bl, Color br) {
+        constexpr int n = 64;
+        std::vector<uint8_t> px(n * n * 4);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const Color c = y < n / 2 ? (x < n / 2 ? tl : tr) : (x < n / 2 ? bl : br);
+                uint8_t* p = &px[(y * n + x) * 4];
+                p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
+                p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
+            }
+        const auto file =
+            std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots" / (name + "_source.png");
+        std::filesystem::create_directories(file.parent_path());
+        ASSERT_EQ(WritePng(file, n, n, px), "");
+        const SpriteLoad load = sprites_->LoadFile(name, file);
+        ASSERT_TRUE(load) << load.error;
+    }
+
+    // Renders some frames and reads the last one back through a PNG file.
+    Image Shoot(const std::string& name, int frames = 3) {
+        for (int i = 0; i < frames; ++i) world_->Frame(1.0f / 60.0f);
+        const auto dir = std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / (name + ".png");
+        const ScreenshotResult shot = renderer_->Screenshot(path);
+        EXPECT_TRUE(shot) << shot.error;
+        context_->Swap();
+        ImageLoad load = LoadImage(path);
+        EXPECT_TRUE(load) << load.error;
+        return std::move(load.image);
+    }
+    static Rgb Pixel(const Image& image, int x, int y) {
+        const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
+    }
+    static float Distance(Rgb a, Color b) {
+        return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+    }
+    // How far a colour lies from the straight line of colours between a and b.
+    static float DistanceToSegment(Rgb c, Color a, Color b) {
+        const float dx = b.r - a.r, dy = b.g - a.g, dz = b.b - a.b;
+        const float t = std::clamp(
+            ((c.r - a.r) * dx + (c.g - a.g) * dy + (c.b - a.b) * dz) / (dx * dx + dy * dy + dz * dz), 0.0f,
+            1.0f);
+        return Distance(c, Color{a.r + dx * t, a.g + dy * t, a.b + dz * t});
+    }
+    static float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+    static constexpr int kWidth = 360, kHeight = 640;
+    static inline std::unique_ptr<test::GlTestContext> context_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_F(RendererScreenshotTest, LitBoxWithFogAndSkyIsNotBlankAndShowsTheSkyAtTheTop) {
+    RenderSettings& s = RenderSettings::Current();
+    s.skybox = SkyMaterial::Gradient({0.30f, 0.55f, 0.92f}, {0.85f, 0.92f, 0.98f}, {0.6f, 0.7f, 0.8f});
+    s.fog = true;
+    s.fogColor = {0.85f, 0.92f, 0.98f};
+    s.fogStartDistance = 15;
+    s.fogEndDistance = 60;
+    AddCamera({0, 4, -8}, {0, 0.5f, 0});
+    AddMesh("Box", meshes::kBox, {0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.95f, 0.55f, 0.35f});
+    AddMesh("Ground", meshes::kPlane, {0, 0, 0}, {3, 1, 3}, {0.55f, 0.8f, 0.5f});
+    const Image image = Shoot("lit_box_fog_sky");
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+
+    // Not blank: many distinct colours.
+    float minL = 1, maxL = 0;
+    for (int y = 0; y < image.height; y += 8)
+        for (int x = 0; x < image.width; x += 8) {
+            const float l = Luma(Pixel(image, x, y));
+            minL = std::min(minL, l), maxL = std::max(maxL, l);
+        }
+    EXPECT_GT(maxL - minL, 0.25f);
+    // The top of the frame is sky: a colour of the gradient between the horizon and the zenith.
+    const Rgb top = Pixel(image, image.width / 2, 2);
+    EXPECT_LT(DistanceToSegment(top, s.skybox.horizon, s.skybox.top), 0.03f)
+        << top.r << " " << top.g << " " << top.b;
+    EXPECT_GT(top.b, top.r + 0.1f);
+    // The box is in the middle and lit in its own colour: reddish, unlike the sky.
+    const Rgb box = Pixel(image, image.width / 2, image.height / 2);
+    EXPECT_GT(box.r, box.b + 0.15f) << box.r << " " << box.g << " " << box.b;
+}
+
+TEST_F(RendererScreenshotTest, FogTurnsFarObjectsIntoTheFogColour) {
+    RenderSettings& s = RenderSettings::Current();
+    s.fog = true;
+    s.fogColor = {0.9f, 0.8f, 0.95f};
+    s.fogStartDistance = 10;
+    s.fogEndDistance = 40;
+    s.shadowDistance = 0;
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+    camera.clearFlags = Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 0};
+    const Color red{0.9f, 0.1f, 0.1f};
+    AddMesh("Near", meshes::kBox, {-1.5f, 0, 6}, {2, 2, 2}, red);
+    AddMesh("Far", meshes::kBox, {12, 0, 60}, {12, 12, 12}, red);
+    const Image image = Shoot("fog");
+    const Rgb nearPixel = Pixel(image, image.width / 2 - 60, image.height / 2);
+    const Rgb farPixel = Pixel(image, image.width / 2 + 70, image.height / 2);
+    EXPECT_GT(nearPixel.r, nearPixel.g + 0.3f) << "a box before the fog keeps its colour";
+    EXPECT_LT(Distance(farPixel, s.fogColor), 0.02f) << farPixel.r << " " << farPixel.g << " " << farPixel.b;
+}
+
+TEST_F(RendererScreenshotTest, ShadowDarkensTheGroundBehindABoxUpToTheShadowDistance) {
+    RenderSettings& s = RenderSettings::Current();
+    s.lightDirection = {1, -1, 0};  // the shadow falls toward +x, as long as the box is tall
+    AddCamera({0, 9, -6}, {0, 0, 0});
+    AddMesh("Box", meshes::kBox, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.9f, 0.9f});
+    AddMesh("Ground", meshes::kPlane, {0, 0, 0}, {4, 1, 4}, {0.8f, 0.8f, 0.8f});
+    struct Case {
+        float shadowDistance;
+        bool shadowed;
+    };
+    for (const Case c : {Case{40, true}, Case{0, false}}) {
+        s.shadowDistance = c.shadowDistance;
+        const Image image = Shoot("shadow_" + std::to_string(static_cast<int>(c.shadowDistance)));
+        // World (2.2, 0, 0) lies in the shadow; (-2.2, 0, 0) on the other side, in the light.
+        const Camera& camera = *Camera::main();
+        const Vec3 inShadow = camera.WorldToScreenPoint({2.2f, 0, 0});
+        const Vec3 inLight = camera.WorldToScreenPoint({-2.2f, 0, 0});
+        const Rgb dark =
+            Pixel(image, static_cast<int>(inShadow.x), image.height - 1 - static_cast<int>(inShadow.y));
+        const Rgb lit =
+            Pixel(image, static_cast<int>(inLight.x), image.height - 1 - static_cast<int>(inLight.y));
+        if (c.shadowed) {
+            EXPECT_LT(Luma(dark), Luma(lit) - 0.12f) << "shadow distance " << c.shadowDistance;
+        } else {
+            EXPECT_NEAR(Luma(dark), Luma(lit), 0.03f) << "shadow distance " << c.shadowDistance;
+        }
+    }
+}
+
+TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
+    const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
+    AddQuartersPicture("quarters", red, green, blue, yellow);
+    RenderSettings::Current().shadowDistance = 0;
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = Camera::ClearFlags::SolidColor;
+    GameObject& go = world_->CreateObject("Picture");
+    SpriteRenderer& picture = go.AddComponent<SpriteRenderer>();
+    picture.sprite = "quarters";
+    picture.size = {3, 3};
+    struct Case {
+        bool flipX, flipY;
+        Color topLeft, bottomRight;
+    };
+    for (const Case c : {Case{false, false, red, yellow}, Case{true, false, green, blue},
+                         Case{false, true, blue, green}, Case{true, true, yellow, red}}) {
+        picture.flipX = c.flipX;
+        picture.flipY = c.flipY;
+        const Image image = Shoot("picture_flip_" + std::to_string(c.flipX) + std::to_string(c.flipY), 1);
+        const int cx = image.width / 2, cy = image.height / 2, d = 40;
+        EXPECT_LT(Distance(Pixel(image, cx - d, cy - d), c.topLeft), 0.05f) << c.flipX << c.flipY;
+        EXPECT_LT(Distance(Pixel(image, cx + d, cy + d), c.bottomRight), 0.05f) << c.flipX << c.flipY;
+    }
+}
+
+TEST_F(RendererScreenshotTest, WaterIsBlueAndMovesWithTime) {
+    RenderSettings::Current().shadowDistance = 0;
+    AddCamera({0, 6, -10}, {0, 0, 5});
+    GameObject& go = world_->CreateObject("Water");
+    WaterSurface& water = go.AddComponent<WaterSurface>();
+    water.waveHeight = 0.3f;
+    const Image first = Shoot("water_a", 1);
+    const Image later = Shoot("water_b", 30);
+    const Rgb w = Pixel(first, first.width / 2, first.height * 3 / 4);
+    EXPECT_GT(w.b, w.r + 0.2f) << "water is blue";
+    int changed = 0;
+    for (size_t i = 0; i < first.pixels.size(); i += 4 * 97) changed += first.pixels[i] != later.pixels[i];
+    EXPECT_GT(changed, 50) << "waves move";
+}
+
+TEST_F(RendererScreenshotTest, ParticleBurstShowsAndIsGoneAfterItsDuration) {
+    RenderSettings::Current().shadowDistance = 0;
+    Camera& camera = AddCamera({0, 0, -6}, {0, 0, 0});
+    camera.clearFlags = Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = {0, 0, 0};
+    GameObject& go = world_->CreateObject("Burst");
+    go.transform().SetRotation(Quat::Euler(-90, 0, 0));  // forward points up
+    ParticleBurst& burst = go.AddComponent<ParticleBurst>();
+    burst.colors = {{0.1f, 1.0f, 0.1f}};
+    burst.shape = ParticleBurst::Shape::Star;
+    burst.count = 40;
+    burst.gravity = 2;
+    const auto greenPixels = [&](const Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.height; y += 2)
+            for (int x = 0; x < image.width; x += 2) {
+                const Rgb p = Pixel(image, x, y);
+                n += p.g > 0.4f && p.g > p.r + 0.2f;
+            }
+        return n;
+    };
+    EXPECT_GT(greenPixels(Shoot("burst_playing", 6)), 100);
+    EXPECT_TRUE(burst.isPlaying());
+    EXPECT_EQ(greenPixels(Shoot("burst_done", static_cast<int>(burst.Duration() * 60) + 2)), 0);
+    EXPECT_FALSE(burst.isPlaying());
+}
+
+TEST_F(RendererScreenshotTest, RepeatedMeshesDrawInOneInstancedCallPerPass) {
+    AddCamera({0, 30, -30}, {0, 0, 0});
+    for (int i = 0; i < 100; ++i)
+        AddMesh("Box", meshes::kBox,
+                {static_cast<float>(i % 10 - 5) * 2, 0, static_cast<float>(i / 10 - 5) * 2}, Vec3::One(),
+                {0.5f, 0.6f, 0.9f});
+    Shoot("instanced", 1);
+    const FrameStats& stats = renderer_->lastFrame();
+    EXPECT_EQ(stats.meshInstances, 100);
+    EXPECT_EQ(stats.drawCalls, 3) << "shadow pass, lit pass, sky";
+}
+
+// The look of a round: a 4 x 4 board over water with pictures, characters, the billboard and a kick
+// burst, in the default theme's colours. Written to screenshots/game_board.png for review.
+TEST_F(RendererScreenshotTest, GameBoardSceneShowsEveryPart) {
+    const SpriteLoad pictures = sprites_->LoadManifest(std::filesystem::path(MATCHFALL_SOURCE_DIR) /
+                                                       "content/pictures/pictures.json");
+    ASSERT_TRUE(pictures) << pictures.error;
+    RenderSettings& s = RenderSettings::Current();
+    s.skybox = SkyMaterial::Gradient({0.30f, 0.58f, 0.94f}, {0.78f, 0.90f, 0.99f}, {0.55f, 0.72f, 0.85f});
+    s.ambientSkyColor = {0.70f, 0.78f, 0.92f};
+    s.ambientEquatorColor = {0.62f, 0.66f, 0.70f};
+    s.ambientGroundColor = {0.36f, 0.40f, 0.46f};
+    s.fog = true;
+    s.fogColor = {0.78f, 0.90f, 0.99f};
+    s.fogStartDistance = 25;
+    s.fogEndDistance = 75;
+    s.shadowDistance = 40;
+    s.lightDirection = {0.35f, -0.75f, -0.55f};
+
+    GameObject& water = world_->CreateObject("Water");
+    water.AddComponent<WaterSurface>();
+    const char* names[] = {"apple", "banana", "apple", "",      "bee",    "", "apple", "anchor",
+                           "",      "bomb",   "bone",  "apple", "banana", "", "bee",   "anchor"};
+    for (int i = 0; i < 16; ++i) {
+        const float x = static_cast<float>(i % 4) * 2.6f - 3.9f, z = static_cast<float>(i / 4) * 2.6f - 3.9f;
+        MeshRenderer& tile =
+            AddMesh("Platform", meshes::kPlatformTile, {x, 0.2f, z}, {2.2f, 0.8f, 2.2f},
+                    i % 2 == (i / 4) % 2 ? Color{0.99f, 0.93f, 0.80f} : Color{0.96f, 0.84f, 0.70f});
+        if (!*names[i]) continue;
+        GameObject& image = world_->CreateObject("Platform Image", &tile.transform());
+        image.transform().SetLocalPosition({0, 0.51f, 0});
+        image.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
+        image.transform().SetLocalScale({1 / 2.2f, 1 / 2.2f, 1});
+        SpriteRenderer& picture = image.AddComponent<SpriteRenderer>();
+        picture.sprite = names[i];
+        picture.size = {1.7f, 1.7f};
+    }
+    const Color skins[] = {{0.95f, 0.35f, 0.35f}, {0.35f, 0.65f, 0.98f}, {0.98f, 0.78f, 0.25f},
+                           {0.55f, 0.85f, 0.45f}, {0.80f, 0.50f, 0.95f}, {1.0f, 0.55f, 0.75f}};
+    for (int i = 0; i < 6; ++i) {
+        const float x = static_cast<float>(i % 3) * 2.6f - 2.6f, z = static_cast<float>(i / 3) * 3.0f - 1.5f;
+        AddMesh("Body", meshes::kCapsule, {x, 1.35f, z}, {0.55f, 0.38f, 0.55f}, skins[i]);
+        AddMesh("Head", meshes::kSphere, {x, 1.95f, z}, {0.5f, 0.5f, 0.5f}, {1.0f, 0.87f, 0.74f});
+    }
+    AddMesh("Billboard Post", meshes::kCylinder, {-2.2f, 2.0f, 7.6f}, {0.25f, 2.0f, 0.25f},
+            {0.45f, 0.35f, 0.30f});
+    AddMesh("Billboard Post", meshes::kCylinder, {2.2f, 2.0f, 7.6f}, {0.25f, 2.0f, 0.25f},
+            {0.45f, 0.35f, 0.30f});
+    AddMesh("Billboard", meshes::kPlatformTile, {0, 4.4f, 7.6f}, {5.6f, 3.4f, 0.3f}, {0.98f, 0.97f, 0.94f});
+    GameObject& target = world_->CreateObject("Billboard Image");
+    target.transform().SetPosition({0, 4.4f, 7.4f});
+    SpriteRenderer& targetPicture = target.AddComponent<SpriteRenderer>();
+    targetPicture.sprite = "apple";
+    targetPicture.size = {2.8f, 2.8f};
+    GameObject& kick = world_->CreateObject("Kick");
+    kick.transform().SetPosition({1.3f, 1.5f, 0.0f});
+    kick.transform().SetRotation(Quat::Euler(-60, 0, 0));
+    kick.AddComponent<ParticleBurst>();
+
+    AddCamera({0, 13, -11}, {0, 0, 1.2f}).fieldOfView = 55;
+    const Image image = Shoot("game_board", 8);
+    const Rgb top = Pixel(image, image.width / 2, 1);
+    EXPECT_GT(top.b, top.r + 0.1f) << "sky at the top";
+    const Rgb bottom = Pixel(image, 8, image.height - 8);
+    EXPECT_GT(bottom.b, bottom.r + 0.15f) << "water at the bottom corner";
+    EXPECT_GT(renderer_->lastFrame().sprites, 10);
+    EXPECT_GT(renderer_->lastFrame().particles, 0);
+}
+
+}  // namespace
+}  // namespace engine
