@@ -1,0 +1,56 @@
+// The outcome of reading a data file of the physics or animation layers: the value, or one message that
+// names the file and what is wrong in it. Loaders never throw and never hand out half-read data; the
+// caller checks ok() and refuses to go on (the game exits with its content-error code).
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+template <class T>
+class [[nodiscard]] DataResult {
+public:
+    static DataResult Ok(T value) {
+        DataResult r;
+        r.value_ = std::move(value);
+        return r;
+    }
+    static DataResult Fail(std::string error) {
+        DataResult r;
+        r.error_ = std::move(error);
+        return r;
+    }
+
+    bool ok() const { return value_.has_value(); }
+    explicit operator bool() const { return ok(); }
+    // "path: where: what is wrong"; empty when ok().
+    const std::string& error() const { return error_; }
+
+    // Only for a result that is ok(); asking a failed result is a programming error and is reported as one.
+    const T& value() const& {
+        RequireValue();
+        return *value_;
+    }
+    T&& value() && {
+        RequireValue();
+        return std::move(*value_);
+    }
+
+private:
+    DataResult() = default;
+    void RequireValue() const {
+        if (value_) return;
+        const std::string text = "DataResult::value() on a failed load: check ok() first (" + error_ + ")";
+        Log::Assertion(text);
+        throw std::logic_error(text);
+    }
+    std::optional<T> value_;
+    std::string error_;
+};
+
+}  // namespace engine

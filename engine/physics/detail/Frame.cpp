@@ -1,0 +1,71 @@
+#include "engine/physics/detail/Frame.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Transform.h"
+
+namespace engine::detail {
+
+bool Frame::operator==(const Frame& o) const {
+    return std::memcmp(m, o.m, sizeof m) == 0 && t == o.t && q == o.q;
+}
+
+Frame Frame::Child(Vec3 lp, Quat lr, Vec3 ls, bool isRoot) const {
+    // Rotation matrix of lr (normalised, as Transform stores it), scaled per column by ls.
+    const float x = lr.x, y = lr.y, z = lr.z, w = lr.w;
+    const float r[9] = {1 - 2 * (y * y + z * z), 2 * (x * y - w * z),     2 * (x * z + w * y),
+                        2 * (x * y + w * z),     1 - 2 * (x * x + z * z), 2 * (y * z - w * x),
+                        2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y)};
+    const float s[3] = {ls.x, ls.y, ls.z};
+    Frame out;
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) {
+            float sum = 0;
+            for (int k = 0; k < 3; ++k) sum += m[row * 3 + k] * r[k * 3 + col];
+            out.m[row * 3 + col] = sum * s[col];
+        }
+    out.t = Apply(lp);
+    out.q = isRoot ? lr : (q * lr).Normalized();
+    return out;
+}
+
+FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
+    if (auto it = frames_.find(t); it != frames_.end()) return it->second;
+    Entry entry;
+    if (t) {
+        const Transform* parent = t->parent();
+        const Frame& base = parent ? EntryOf(parent).frame : IdentityFrame();
+        entry.frame = base.Child(t->localPosition(), t->localRotation(), t->localScale(), parent == nullptr);
+    }
+    return frames_.emplace(t, entry).first->second;
+}
+
+const Frame& FrameCache::Of(const Transform* t) { return EntryOf(t).frame; }
+
+Vec3 FrameCache::ToLocal(const Transform* parent, Vec3 world) {
+    Entry& e = EntryOf(parent);
+    if (!e.hasInverse) {
+        const float* a = e.frame.m;
+        const float det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                          a[2] * (a[3] * a[7] - a[4] * a[6]);
+        const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+        float* b = e.inverse;
+        b[0] = (a[4] * a[8] - a[5] * a[7]) * inv;
+        b[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
+        b[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
+        b[3] = (a[5] * a[6] - a[3] * a[8]) * inv;
+        b[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
+        b[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
+        b[6] = (a[3] * a[7] - a[4] * a[6]) * inv;
+        b[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
+        b[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
+        e.hasInverse = true;
+    }
+    const Vec3 d = world - e.frame.t;
+    const float* b = e.inverse;
+    return {b[0] * d.x + b[1] * d.y + b[2] * d.z, b[3] * d.x + b[4] * d.y + b[5] * d.z,
+            b[6] * d.x + b[7] * d.y + b[8] * d.z};
+}
+
+}  // namespace engine::detail
