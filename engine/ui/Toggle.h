@@ -1,5 +1,6 @@
 // An on/off switch: a click flips it and every change of its value reaches onValueChanged with the new
-// value. Its on-graphic shows while on, its off-graphic while off. In a toggle group that allows no
+// value. Its on-graphic shows while on, its off-graphic while off (with their objects' subtrees when they
+// sit on objects of their own). In a toggle group that allows no
 // switch-off, clicking the one that is on leaves it on, and turning one on turns the others off.
 #pragma once
 
@@ -26,6 +27,7 @@ public:
     void SetIsOnWithoutNotify(bool on);
 
     void OnEnable() override;
+    void Start() override;
 
 protected:
     void Press() override;

@@ -206,12 +206,16 @@ TEST_F(ToggleTest, ClicksFlipTheValueAndReportEachChange) {
     QueueTapOn(world, input, "Canvas/Music");
     Frame();
     EXPECT_FALSE(music.isOn());
-    EXPECT_FALSE(music.graphic->enabled());
-    QueueTapOn(world, input, "Canvas/Music/MusicMark");  // the mark is no target: the tap reaches the toggle
+    EXPECT_FALSE(music.graphic->gameObject().activeSelf());
+    QueueTapOn(world, input, "Canvas/Music");
     Frame();
     EXPECT_TRUE(music.isOn());
-    music.SetIsOn(true);  // no change, no report
-    EXPECT_EQ(changes, (std::vector<std::string>{"Music off", "Music on"}));
+    EXPECT_TRUE(music.graphic->gameObject().activeSelf());
+    QueueTapOn(world, input, "Canvas/Music/MusicMark");  // the mark is no target: the tap reaches the toggle
+    Frame();
+    EXPECT_FALSE(music.isOn());
+    music.SetIsOn(false);  // no change, no report
+    EXPECT_EQ(changes, (std::vector<std::string>{"Music off", "Music on", "Music off"}));
 }
 
 TEST_F(ToggleTest, AGroupKeepsOneOnAndOffThenOnReportsOnAgain) {

@@ -113,47 +113,66 @@ TEST_F(ScreenshotTest, MainPageShowcase) {
     sky.topTint = {0.55f, 0.75f, 1.15f, 1};
     sky.raycastTarget = false;
 
-    // Top bar: level and coins.
-    Image& levelPill = Panel("LevelPill", {0.5f, 1}, {0, -150}, {420, 120});
-    levelPill.color = {0.16f, 0.2f, 0.36f, 0.85f};
-    levelPill.cornerRadius = 60;
+    // Top bar: level on the left, coins on the right.
+    Image& levelPill = Panel("LevelPill", {0, 1}, {250, -110}, {400, 110});
+    levelPill.color = {0.16f, 0.2f, 0.4f, 0.9f};
+    levelPill.topTint = {1.25f, 1.25f, 1.25f, 1};
+    levelPill.cornerRadius = 55;
+    levelPill.outlineWidth = 5;
+    levelPill.outlineColor = {1, 1, 1, 0.35f};
     levelPill.shadowSoftness = 14;
-    RectTransform& levelBox = Element("LevelText", {0.5f, 0.5f}, {0, 0}, {420, 120}, &levelPill.transform());
+    RectTransform& levelBox = Element("LevelText", {0.5f, 0.5f}, {0, 0}, {400, 110}, &levelPill.transform());
     Text& levelText = levelBox.gameObject().AddComponent<Text>();
     levelText.text = "等级12";
-    levelText.fontSize = 64;
+    levelText.fontSize = 60;
     levelText.shadowOffset = {0, -5};
     levelText.shadowSoftness = 4;
 
-    Image& coinPill = Panel("CoinPill", {1, 1}, {-190, -150}, {300, 96});
-    coinPill.color = {0, 0, 0, 0.35f};
-    coinPill.cornerRadius = 48;
-    Image& coin = Panel("CoinIcon", {0, 0.5f}, {40, 0}, {104, 104}, &coinPill.transform());
+    Image& coinPill = Panel("CoinPill", {1, 1}, {-200, -110}, {300, 90});
+    coinPill.color = {0.1f, 0.12f, 0.25f, 0.45f};
+    coinPill.cornerRadius = 45;
+    Image& coin = Panel("CoinIcon", {0, 0.5f}, {20, 0}, {104, 104}, &coinPill.transform());
     coin.color = gold;
     coin.topTint = {1.1f, 1.15f, 1.3f, 1};
     coin.cornerRadius = 52;
     coin.outlineWidth = 8;
     coin.outlineColor = {0.85f, 0.5f, 0.05f, 1};
     coin.shadowSoftness = 8;
-    RectTransform& coinsBox = Element("Coins", {0.5f, 0.5f}, {30, 0}, {200, 96}, &coinPill.transform());
+    RectTransform& coinsBox = Element("Coins", {0.5f, 0.5f}, {35, 0}, {200, 90}, &coinPill.transform());
     Text& coins = coinsBox.gameObject().AddComponent<Text>();
     coins.text = "1280";
-    coins.fontSize = 56;
+    coins.fontSize = 54;
     coins.outlineWidth = 3;
     coins.outlineColor = {0.1f, 0.1f, 0.2f, 0.8f};
 
-    // Switches.
+    // Switches: a green pill with the knob on the right when on, a grey one with it on the left when off.
+    const char* labels[] = {"震动", "音乐"};
     for (int i = 0; i < 2; ++i) {
-        Image& knob = Panel(i ? "Music" : "Vibration", {0, 1}, {110, -330.0f - i * 150}, {120, 120});
-        knob.color = {1, 1, 1, 0.95f};
-        knob.cornerRadius = 36;
-        knob.shadowSoftness = 10;
-        Toggle& toggle = knob.gameObject().AddComponent<Toggle>();
-        Image& mark = Panel("On", {0.5f, 0.5f}, {0, 0}, {70, 70}, &knob.transform());
-        mark.color = {0.3f, 0.8f, 0.35f, 1};
-        mark.cornerRadius = 35;
-        mark.raycastTarget = false;
-        toggle.graphic = Ref<Graphic>(mark);
+        Image& hit = Panel(i ? "Music" : "Vibration", {0, 1}, {140, -270.0f - i * 130}, {220, 100});
+        hit.color = Color::Clear();
+        Toggle& toggle = hit.gameObject().AddComponent<Toggle>();
+        const auto track = [&](const char* name, Color c, float knobX) {
+            Image& t = Panel(name, {0.5f, 0.5f}, {45, 0}, {130, 70}, &hit.transform());
+            t.color = c;
+            t.cornerRadius = 35;
+            t.raycastTarget = false;
+            Image& k = Panel("Knob", {0.5f, 0.5f}, {knobX, 0}, {58, 58}, &t.transform());
+            k.cornerRadius = 29;
+            k.shadowSoftness = 5;
+            k.shadowOffset = {0, -3};
+            k.raycastTarget = false;
+            return &t;
+        };
+        Image* on = track("On", {0.3f, 0.82f, 0.4f, 1}, 30);
+        Image* off = track("Off", {0.6f, 0.64f, 0.72f, 1}, -30);
+        toggle.graphic = Ref<Graphic>(*on);
+        toggle.offGraphic = Ref<Graphic>(*off);
+        RectTransform& labelBox = Element("Label", {0, 0.5f}, {50, 0}, {100, 60}, &hit.transform());
+        Text& label = labelBox.gameObject().AddComponent<Text>();
+        label.text = labels[i];
+        label.fontSize = 36;
+        label.shadowOffset = {0, -3};
+        label.shadowSoftness = 2;
         toggle.SetIsOnWithoutNotify(i == 0);
     }
 
@@ -174,7 +193,7 @@ TEST_F(ScreenshotTest, MainPageShowcase) {
     RectTransform& area = Element("Joystick", {0, 0}, {0, 0}, {0, 0});
     area.Stretch(0, 0, 0, 1100);
     VirtualJoystick& stick = area.gameObject().AddComponent<VirtualJoystick>();
-    stick.restPoint = {0.5f, 0.35f};
+    stick.restPoint = {0.5f, 0.2f};
 
     const auto makeButton = [&](const std::string& name, const std::string& label, Vec2 pos, Vec2 size, Color c) {
         Image& face = Panel(name, {0.5f, 0}, pos, size);
@@ -195,10 +214,15 @@ TEST_F(ScreenshotTest, MainPageShowcase) {
         t.shadowColor = {0, 0, 0, 0.4f};
         return &b;
     };
-    makeButton("Start", "开始游戏", {0, 420}, {560, 160}, {0.98f, 0.55f, 0.15f, 1});
-    Button* shop = makeButton("Shop", "商店", {0, 230}, {320, 110}, {0.25f, 0.7f, 0.45f, 1});
+    makeButton("Start", "开始游戏", {0, 620}, {560, 160}, {0.98f, 0.55f, 0.15f, 1});
+    Button* shop = makeButton("Shop", "商店", {0, 440}, {320, 110}, {0.25f, 0.7f, 0.45f, 1});
     shop->interactable = false;
 
+    // Let the countdown settle and hold the stick a little up and to the right.
+    for (int i = 0; i < 30; ++i) Frame();
+    input.InjectPointerDown(7, {420, 110});
+    Frame();
+    input.InjectPointerMove(7, {450, 135});
     const auto pixels = Shoot(Color::Black());
     ASSERT_TRUE(gl.WritePng(Artifact("main_page.png"), pixels));
 
@@ -208,7 +232,7 @@ TEST_F(ScreenshotTest, MainPageShowcase) {
                std::abs(p.b / 255.0f - c.b) < 0.15f;
     };
     EXPECT_TRUE(near(At(pixels, kWidth, 5, 5), sky.color));
-    EXPECT_TRUE(near(At(pixels, kWidth, 270 - 120, 210), {0.98f, 0.55f, 0.15f, 1}));
+    EXPECT_TRUE(near(At(pixels, kWidth, 270 - 120, 310), {0.98f, 0.55f, 0.15f, 1}));
     const Vec2 coinCentre = ScreenCentreOf(*coin.GetComponent<RectTransform>());
     EXPECT_TRUE(near(At(pixels, kWidth, static_cast<int>(coinCentre.x), static_cast<int>(coinCentre.y)), gold));
 }
