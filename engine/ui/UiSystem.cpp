@@ -169,17 +169,23 @@ void UiSystem::BuildMesh(UiMesh& mesh) const {
 void UiSystem::Render() { UpdateLayout(); }
 
 void UiSystem::Draw(int viewportWidth, int viewportHeight) {
-    if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
     UpdateLayout();
     // Pictures that keep their aspect learn it from the texture they will be drawn with.
     for (const UiDrawItem& item : Collect()) {
         auto* image = dynamic_cast<Image*>(item.graphic);
         if (!image || !image->preserveAspect || image->sprite.empty()) continue;
-        if (const auto sprite = renderer_->FindSprite(image->sprite); sprite && sprite->pixelSize.y > 0)
+        if (const auto sprite = renderer().FindSprite(image->sprite); sprite && sprite->pixelSize.y > 0)
             image->SetSpriteAspect(sprite->pixelSize.x / sprite->pixelSize.y);
     }
     BuildMesh(mesh_);
-    renderer_->Draw(mesh_, screenSize(), viewportWidth, viewportHeight);
+    renderer().Draw(mesh_, screenSize(), viewportWidth, viewportHeight);
 }
 
+}  // namespace engine
+
+namespace engine {
+UiRenderer& UiSystem::renderer() {
+    if (!renderer_) renderer_ = std::make_unique<UiRenderer>();
+    return *renderer_;
+}
 }  // namespace engine

@@ -62,7 +62,8 @@ public:
     // Draws the UI over the current framebuffer of viewport size in pixels. Needs a current GL ES 3
     // context; the renderer is made at the first call.
     void Draw(int viewportWidth, int viewportHeight);
-    UiRenderer* renderer() { return renderer_.get(); }
+    // The drawing side, made on first use (needs a current GL ES 3 context).
+    UiRenderer& renderer();
 
     // Frame phase: layout, so positions read by late game code and by the drawing are current.
     void Render() override;
