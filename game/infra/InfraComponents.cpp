@@ -1,10 +1,16 @@
 #include "game/infra/InfraComponents.h"
 
 #include "engine/content/ComponentRegistry.h"
+#include "game/infra/CameraManager.h"
+#include "game/infra/CameraSwitcher.h"
 #include "game/infra/SoundManager.h"
 
 namespace game {
 
-void RegisterInfraComponents() { engine::ComponentRegistry::Register<SoundManager>("SoundManager"); }
+void RegisterInfraComponents() {
+    engine::ComponentRegistry::Register<SoundManager>("SoundManager");
+    engine::ComponentRegistry::Register<CameraSwitcher>("CameraSwitcher");
+    engine::ComponentRegistry::Register<CameraManager>("CameraManager");
+}
 
 }  // namespace game

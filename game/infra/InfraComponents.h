@@ -1,5 +1,6 @@
 // Registers the infrastructure's scene components with the content registry, so scene files can name
-// them ("SoundManager"). The program calls it once at start; calling it again is harmless.
+// "SoundManager", "CameraSwitcher" and "CameraManager". The program calls it once at start; again is
+// harmless.
 #pragma once
 
 namespace game {
