@@ -48,8 +48,12 @@ WindowOpen Window::Open(const WindowSettings& settings) {
         out.error = "cannot use OpenGL ES 3.0: " + gl;
         return out;  // the window's destructor releases SDL
     }
-    window->glVersion_ = reinterpret_cast<const char*>(gl::glGetString(GL_VERSION));
-    window->glRenderer_ = reinterpret_cast<const char*>(gl::glGetString(GL_RENDERER));
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(gl::glGetString(name));
+        return std::string(s ? s : "unknown");
+    };
+    window->glVersion_ = text(GL_VERSION);
+    window->glRenderer_ = text(GL_RENDERER);
     Log::Info("window: " + std::to_string(window->drawableWidth()) + "x" +
               std::to_string(window->drawableHeight()) + " on the " + window->driver_ + " video driver, " +
               window->glVersion_ + " (" + window->glRenderer_ + ")");
@@ -97,7 +101,10 @@ std::string Window::Create(const WindowSettings& settings, int samples) {
 }
 
 Window::~Window() {
-    if (context_) SDL_GL_DeleteContext(context_);
+    if (context_) {
+        SDL_GL_DeleteContext(context_);
+        gl::ForgetFunctions();
+    }
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

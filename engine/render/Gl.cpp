@@ -10,11 +10,16 @@ MATCHFALL_GL_FUNCTIONS(MATCHFALL_GL_DEFINE)
 
 namespace {
 bool loaded = false;
-}
+// The context the entry points were loaded for: another one (after SDL reloaded its GL library) needs
+// its own.
+SDL_GLContext loadedFor = nullptr;
+}  // namespace
 
 std::string LoadFunctions() {
-    if (loaded) return {};
-    if (!SDL_GL_GetCurrentContext()) return "no GL context is current";
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    if (!context) return "no GL context is current";
+    if (loaded && context == loadedFor) return {};
+    loaded = false;
     std::string missing;
 #define MATCHFALL_GL_LOAD(type, name)                            \
     name = reinterpret_cast<type>(SDL_GL_GetProcAddress(#name)); \
@@ -23,7 +28,13 @@ std::string LoadFunctions() {
 #undef MATCHFALL_GL_LOAD
     if (!missing.empty()) return "the GL driver lacks " + missing;
     loaded = true;
+    loadedFor = context;
     return {};
+}
+
+void ForgetFunctions() {
+    loaded = false;
+    loadedFor = nullptr;
 }
 
 bool FunctionsLoaded() {

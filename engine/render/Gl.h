@@ -89,9 +89,12 @@ namespace engine::gl {
 MATCHFALL_GL_FUNCTIONS(MATCHFALL_GL_DECLARE)
 #undef MATCHFALL_GL_DECLARE
 
-// Loads every entry point from the current context's driver. Returns an empty string, or the names of
-// the entry points the driver lacks. Safe to call again; later calls reuse the first result.
+// Loads every entry point from the current context's driver. Returns an empty string, or why not (no
+// current context, or the entry points the driver lacks). Safe to call again: the entry points are
+// loaded again only for a different context.
 std::string LoadFunctions();
+// Called when the context goes (its GL library may be unloaded): nothing may call GL until the next load.
+void ForgetFunctions();
 bool FunctionsLoaded();
 // True while an SDL GL context is current on this thread: GL objects may be deleted.
 bool ContextCurrent();

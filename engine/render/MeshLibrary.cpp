@@ -39,15 +39,28 @@ void MeshLibrary::Register(std::string name, MeshData mesh) {
     Meshes()[std::move(name)] = std::make_shared<const MeshData>(std::move(mesh));
 }
 
-std::string MeshLibrary::CapsuleFor(float radius, float height) {
-    // Quantise the shape (height over diameter) to quarter steps; size is left to the instance scale.
+namespace {
+// Height over diameter in quarter steps, at least a sphere; size is left to the instance scale.
+int CapsuleQuarters(float radius, float height) {
     const float diameter = std::max(radius * 2.0f, 1e-4f);
-    const float ratio = std::max(1.0f, std::round(height / diameter * 4.0f) / 4.0f);
-    const int quarters = static_cast<int>(ratio * 4.0f);
+    return std::max(4, static_cast<int>(std::lround(height / diameter * 4.0f)));
+}
+}  // namespace
+
+std::string MeshLibrary::CapsuleFor(float radius, float height) {
+    const int quarters = CapsuleQuarters(radius, height);
     if (quarters == 8) return std::string(meshes::kCapsule);  // the built-in proportions
     std::string name = "Capsule@" + std::to_string(quarters);
-    if (!Find(name)) Register(name, shapes::Capsule(0.5f, ratio));
+    if (!Find(name)) Register(name, shapes::Capsule(0.5f, static_cast<float>(quarters) / 4.0f));
     return name;
+}
+
+const MeshData* MeshLibrary::FindCapsule(float radius, float height) {
+    static std::map<int, std::shared_ptr<const MeshData>> cache;
+    const int quarters = CapsuleQuarters(radius, height);
+    auto& slot = cache[quarters];
+    if (!slot) slot = Find(CapsuleFor(radius, height));
+    return slot.get();
 }
 
 std::vector<std::string> MeshLibrary::Names() {

@@ -30,6 +30,8 @@ public:
     // A capsule of these proportions along y, made once and kept under a derived name; bones of
     // different build share a few such meshes so that they stay instanced.
     static std::string CapsuleFor(float radius, float height);
+    // The mesh CapsuleFor names, found without building the name (for per-frame use).
+    static const MeshData* FindCapsule(float radius, float height);
     static std::vector<std::string> Names();
 };
 

@@ -32,6 +32,7 @@ public:
     }
     ~GlTestContext() {
         if (context_) SDL_GL_DeleteContext(context_);
+        gl::ForgetFunctions();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
