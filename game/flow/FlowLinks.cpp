@@ -1,0 +1,34 @@
+#include "game/flow/FlowLinks.h"
+
+#include "game/infra/SoundManager.h"
+
+namespace game::FlowLinks {
+namespace {
+ScreenStandIn* screenStandIn = nullptr;
+}
+
+void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
+
+void InitAds() {}
+
+void ShowMainPage() {
+    if (screenStandIn) screenStandIn->OnShowMainPage();
+}
+
+void ShowResult(bool isWin, float invokeResult) {
+    if (screenStandIn) screenStandIn->OnShowResult(isWin, invokeResult);
+}
+
+void SetJoystickStates(bool /*on*/) {}
+
+void SwitchCamera(CameraType type) {
+    if (const engine::Ref<CameraSwitcher> cameras = CameraSwitcher::Instance()) cameras->SwitchCamera(type);
+}
+
+void SetMoveFllowTarget(CameraType type, engine::Transform* target) {
+    if (const engine::Ref<CameraSwitcher> cameras = CameraSwitcher::Instance()) cameras->SetMoveFllowTarget(type, target);
+}
+
+void PlayAudio(std::string_view name) { SoundManager::instance().PlayAudio(name); }
+
+}  // namespace game::FlowLinks

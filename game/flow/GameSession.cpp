@@ -1,0 +1,49 @@
+#include "game/flow/GameSession.h"
+
+#include "engine/content/SceneLoader.h"
+#include "game/arena/ArenaComponents.h"
+#include "game/flow/FlowComponents.h"
+#include "game/flow/SessionDriver.h"
+#include "game/infra/InfraComponents.h"
+#include "game/save/PlayerData.h"
+#include "game/themes/ThemeComponents.h"
+#include "game/trace/Trace.h"
+
+namespace game {
+
+GameSession::GameSession(engine::World& world, SessionOptions options) : world_(world), options_(std::move(options)) {}
+
+GameSession::~GameSession() {
+    if (driver_) world_.DestroyImmediate(driver_->gameObject());
+    Trace::Close();
+}
+
+engine::ContentErrors GameSession::Start() {
+    RegisterInfraComponents();
+    RegisterThemeComponents();
+    RegisterArenaComponents();
+    RegisterFlowComponents();
+
+    engine::ContentErrors errors;
+    if (!options_.tracePath.empty() && !Trace::Open(options_.tracePath)) {
+        errors.push_back({options_.tracePath.string(), {}, {}, "the trace file cannot be written"});
+        return errors;
+    }
+    // Made before the scene, so that the stand-in is in place when the manager prepares the level.
+    engine::GameObject& sessionObject = world_.CreateObject("GameSession");
+    SessionDriver& driver = sessionObject.AddComponent<SessionDriver>();
+    driver.levelsToPlay = options_.levels;
+    driver_ = driver;
+
+    engine::SceneLoadResult loaded = engine::SceneLoader(options_.contentRoot).LoadScene(world_, options_.sceneFile);
+    if (!loaded) return std::move(loaded.errors);
+    // The manager reads the record when it prepares the level, before the first frame.
+    if (options_.level) PlayerData::Get().Level = *options_.level;
+    return errors;
+}
+
+bool GameSession::Finished() const { return driver_ && driver_->finished(); }
+
+int GameSession::LevelsEnded() const { return driver_ ? driver_->levelsEnded() : 0; }
+
+}  // namespace game

@@ -1,0 +1,56 @@
+// One run of the game as the program drives it: registers the game's components, opens the trace,
+// loads the game scene (whose manager prepares the saved level before the first frame), applies the
+// testers' level override and reports when the requested number of levels has been played.
+// Until the main page and the level-end screen exist, the session stands in for them: each level starts
+// as soon as it is prepared, and after a result the next level is prepared as the level-end screen's
+// continue would (after a win the record's level and cell progress are raised first). Until the player
+// exists, it also hands joystick movement to the tutorial, as the player's joystick handler will.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+
+namespace game {
+
+struct SessionOptions {
+    // The folder that holds content/.
+    std::filesystem::path contentRoot;
+    std::string sceneFile = "content/scene/game.json";
+    // Puts the saved record's Level to this at start (saved with the record's next save).
+    std::optional<int> level;
+    // Stops after this many levels ended (won or lost).
+    std::optional<int> levels;
+    // Writes the trace here; empty for none.
+    std::filesystem::path tracePath;
+};
+
+class SessionDriver;
+
+class GameSession {
+public:
+    GameSession(engine::World& world, SessionOptions options);
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    // Everything before the first frame. The pictures and sound clips must be loaded already (the
+    // scene names them). Returns every fault of the content (or of the trace file); with faults, the
+    // game must not run.
+    engine::ContentErrors Start();
+
+    // The requested number of levels has ended.
+    bool Finished() const;
+    int LevelsEnded() const;
+
+private:
+    engine::World& world_;
+    SessionOptions options_;
+    engine::Ref<SessionDriver> driver_;
+};
+
+}  // namespace game

@@ -1,0 +1,59 @@
+#include "game/flow/SessionDriver.h"
+
+#include "engine/core/World.h"
+#include "engine/ui/VirtualJoystick.h"
+#include "game/flow/GameManager.h"
+#include "game/infra/SoundManager.h"
+#include "game/save/PlayerData.h"
+#include "game/screens/GuideManagerPanle.h"
+
+namespace game {
+
+namespace {
+// The level group of the progress bar: cellProgess runs 0 to 4.
+constexpr int kLastCell = 4;
+}  // namespace
+
+void SessionDriver::Awake() { FlowLinks::SetScreenStandIn(this); }
+
+void SessionDriver::OnDestroy() { FlowLinks::SetScreenStandIn(nullptr); }
+
+void SessionDriver::Start() {
+    // The main page starts or stops the music by the saved switch before the first frame.
+    SoundManager::instance().PLayBGM(PlayerData::Get().musicOpen);
+    for (const engine::Ref<engine::VirtualJoystick>& stick : world().FindObjectsOfType<engine::VirtualJoystick>(true)) {
+        stick->onMove.AddListener([](const std::string&, engine::Vec2) {
+            if (GuideManagerPanle::instance) GuideManagerPanle::instance->ContinueGame();
+        });
+    }
+}
+
+void SessionDriver::LateUpdate() {
+    if (!GameManager::instance) return;
+    const GameState state = GameManager::instance->gameState;
+    if (state == GameState::RoundOver && lastState_ != GameState::RoundOver) ++levelsEnded_;
+    lastState_ = state;
+}
+
+void SessionDriver::OnShowMainPage() {
+    Invoke("StartGame", 0, [this] {
+        if (!finished() && GameManager::instance) GameManager::instance->StartGame();
+    });
+}
+
+void SessionDriver::OnShowResult(bool isWin, float invokeResult) {
+    Invoke("TapContinue", invokeResult, [this, isWin] { Continue(isWin); });
+}
+
+void SessionDriver::Continue(bool isWin) {
+    if (finished() || !GameManager::instance) return;
+    if (isWin) {
+        PlayerData& record = PlayerData::Get();
+        ++record.cellProgess;
+        ++record.Level;
+        if (record.cellProgess > kLastCell) record.cellProgess = 0;
+    }
+    GameManager::instance->ReadyScene();
+}
+
+}  // namespace game

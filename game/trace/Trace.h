@@ -1,0 +1,38 @@
+// The game's event trace: one JSON object per line, {"t": game seconds, "event": name, ...fields},
+// written and flushed as the event happens so that a killed run keeps every line before the kill.
+// When no trace is open, reporting an event is one null check: the fields are built only when needed.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace game {
+
+class Trace {
+public:
+    using Fields = nlohmann::ordered_json;  // keys stay in the order they are given
+
+    // Starts writing to `file` (replaced if it exists). False, logged, when it cannot be opened.
+    static bool Open(const std::filesystem::path& file);
+    static void Close();
+    static bool IsOpen() { return file_ != nullptr; }
+
+    // Reports an event; `fields()` returns a JSON object and is only called while a trace is open.
+    template <class MakeFields>
+    static void Emit(std::string_view event, MakeFields&& fields) {
+        if (!file_) return;
+        Write(event, fields());
+    }
+    static void Emit(std::string_view event) {
+        if (!file_) return;
+        Write(event, Fields::object());
+    }
+
+private:
+    static void Write(std::string_view event, const Fields& fields);
+    static inline std::FILE* file_ = nullptr;
+};
+
+}  // namespace game
