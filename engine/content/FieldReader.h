@@ -35,6 +35,9 @@ public:
     virtual ~ReferenceResolver() = default;
     // `where` is the error to report, with its message left empty, if the path leads nowhere.
     virtual void Defer(std::string path, ReferenceBinder bind, ContentError where) = 0;
+    // How many references were deferred so far, and forgetting those deferred after such a count.
+    virtual size_t DeferredCount() const = 0;
+    virtual void DropDeferredSince(size_t count) = 0;
 };
 
 class FieldReader {
@@ -68,6 +71,12 @@ public:
     // Hands a reference path to the resolver. The binder runs after the whole load was read, so it must
     // capture storage that stays put until then (a component's member, an element of a sized list).
     void DeferReference(std::string path, ReferenceBinder bind);
+    // A value read into storage that is then thrown away must take back the references deferred into it:
+    // mark before reading, drop after.
+    size_t DeferredMark() const { return resolver_ ? resolver_->DeferredCount() : 0; }
+    void DropDeferredSince(size_t mark) {
+        if (resolver_) resolver_->DropDeferredSince(mark);
+    }
 
     // While a guard lives, reference fields are errors: used where values pass through a temporary
     // (properties set by a setter) and a deferred binder would write into storage that is gone.

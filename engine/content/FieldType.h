@@ -250,6 +250,7 @@ struct FieldType<std::vector<V>> {
             return;
         }
         const size_t errorsBefore = reader.errorCount();
+        const size_t referencesBefore = reader.DeferredMark();
         std::vector<V> read(json.size());
         for (size_t i = 0; i < json.size(); ++i) {
             auto scope = reader.Enter("[" + std::to_string(i) + "]");
@@ -261,7 +262,11 @@ struct FieldType<std::vector<V>> {
                 FieldType<V>::Read(json[i], read[i], reader);
             }
         }
-        if (reader.errorCount() == errorsBefore) out = std::move(read);
+        if (reader.errorCount() == errorsBefore) {
+            out = std::move(read);
+        } else {
+            reader.DropDeferredSince(referencesBefore);
+        }
     }
     static Json Write(const std::vector<V>& values) {
         Json out = Json::array();

@@ -54,6 +54,8 @@ public:
     }
 
     void Defer(std::string path, ReferenceBinder bind, ContentError where) override;
+    size_t DeferredCount() const override;
+    void DropDeferredSince(size_t count) override;
 
 private:
     std::string file_;
@@ -71,6 +73,15 @@ struct PendingReference {
 
 void FileScope::Defer(std::string path, ReferenceBinder bind, ContentError where) {
     pending_->push_back(PendingReference{std::move(path), std::move(bind), std::move(where), this});
+}
+
+// Every scope of a load shares one list, filled in reading order.
+size_t FileScope::DeferredCount() const {
+    return pending_->size();
+}
+void FileScope::DropDeferredSince(size_t count) {
+    if (count < pending_->size())
+        pending_->erase(pending_->begin() + static_cast<std::ptrdiff_t>(count), pending_->end());
 }
 
 // One load: builds every object of a file (and the templates it includes), then resolves references.

@@ -213,6 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Board"}]}]},
                                  {"name": "GM", "components": [{"type": "Manager", "boardsSources": ["A/B", "A/X"]}]}]})",
             "content/scene/bad.json", "GM", "Manager.boardsSources[1]", "reference 'A/X' leads to no object"},
+        BadScene{"wrong element in a list of references",
+                 R"({"objects": [{"name": "A", "components": [{"type": "Board"}]},
+                                 {"name": "GM", "components": [{"type": "Manager", "boardsSources": ["A", 5]}]}]})",
+                 "content/scene/bad.json", "GM", "Manager.boardsSources[1]", "expected an object path"},
         BadScene{
             "reference to an object without the component",
             R"({"objects": [{"name": "A"}, {"name": "GM", "components": [{"type": "Manager", "boardsSources": ["A"]}]}]})",
