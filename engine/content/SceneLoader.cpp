@@ -14,7 +14,6 @@ namespace {
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
 constexpr std::string_view kIncludeKeys[] = {"$include", "overrides"};
-constexpr std::string_view kComponentKeys[] = {"type", "enabled"};
 // Deeper nesting of templates than this is taken for a mistake rather than a design.
 constexpr size_t kMaxIncludeDepth = 16;
 
@@ -420,7 +419,7 @@ private:
             component->SetEnabled(value);
         }
         ReadFields(type->fields(), type->FieldTarget(*component), entry, reader,
-                   {kComponentKeys[0], kComponentKeys[1]});
+                   {ComponentRegistry::kReservedKeys[0], ComponentRegistry::kReservedKeys[1]});
     }
 
     struct ParsedFile {
