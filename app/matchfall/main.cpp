@@ -8,8 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
-#include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
+#include "game/flow/GameSession.h"
 
 namespace {
 
@@ -52,9 +53,31 @@ int main(int argc, char** argv) {
         engine::Random::SeedFromClock();
     }
 
-    engine::World world;
-    const double seconds = flags->Number("seconds", 0);
-    const float frame = 1.0f / 60.0f;
-    while (seconds <= 0 || engine::Time::timeAsDouble() + frame / 2 < seconds) world.Frame(frame);
-    return 0;
+    if (flags->Has("headless") && flags->Has("screenshot")) {
+        std::fprintf(stderr, "matchfall: --screenshot needs rendering and cannot be used with --headless\n");
+        return 2;
+    }
+
+    engine::ApplicationOptions options;
+    options.headless = flags->Has("headless");
+    options.seconds = flags->Number("seconds", 0);
+    options.screenshot = flags->Text("screenshot");
+    options.frames = static_cast<int>(flags->Integer("frames", 60));
+    engine::Application app(options);
+    if (const std::string failed = app.Start(); !failed.empty()) {
+        std::fprintf(stderr, "matchfall: %s\n", failed.c_str());
+        return 3;
+    }
+
+    game::SessionOptions session;
+    session.contentRoot = engine::Application::ContentRoot().parent_path();
+    if (flags->Has("level")) session.level = static_cast<int>(flags->Integer("level"));
+    if (flags->Has("levels")) session.levels = static_cast<int>(flags->Integer("levels"));
+    session.tracePath = flags->Text("trace");
+    game::GameSession game(app.world(), session);
+    if (const engine::ContentErrors errors = game.Start(); !errors.empty()) {
+        std::fprintf(stderr, "matchfall: the game content has errors:\n%s\n", engine::Describe(errors).c_str());
+        return 3;
+    }
+    return app.Run([&game] { return game.Finished(); });
 }

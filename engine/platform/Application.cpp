@@ -1,0 +1,147 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "engine/audio/AudioSubsystem.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+namespace {
+constexpr float kFixedFrame = 1.0f / 60.0f;
+// A stalled window (dragged, debugger) does not make the game jump by more than this.
+constexpr float kMaxFrame = 0.1f;
+}  // namespace
+
+std::filesystem::path Application::ContentRoot() {
+    if (const char* env = std::getenv("MATCHFALL_CONTENT"); env && *env) return env;
+    return std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content";
+}
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+    world_ = std::make_unique<World>();
+    // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
+    input_ = std::make_unique<InputSystem>();
+    world_->AddSubsystem(*input_);
+    physics_ = std::make_unique<PhysicsWorld>(*world_);
+    audio_ = std::make_unique<AudioSubsystem>();
+    world_->AddSubsystem(*audio_);
+    ui_ = std::make_unique<UiSystem>(*world_, input_.get());
+}
+
+Application::~Application() {
+    // Components release bodies, voices and GL objects as the world goes; it goes before its subsystems.
+    world_.reset();
+    renderer_.reset();
+    ui_.reset();
+    physics_.reset();
+    audio_.reset();
+    input_.reset();
+    sprites_.reset();
+    Mixer::Shared().CloseDevice();
+    window_.reset();
+}
+
+std::string Application::Start() {
+    const bool windowed = !options_.headless;
+    if (windowed) {
+        WindowOpen open = Window::Open();
+        if (!open) {
+            if (!options_.screenshot.empty()) return "cannot open a window for the screenshot: " + open.error;
+            Log::Warning("No window (" + open.error + "); running headless");
+            options_.headless = true;
+        } else {
+            window_ = std::move(open.window);
+        }
+    }
+    sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
+    if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
+        return pictures.error;
+    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    if (window_) {
+        RendererCreate created = Renderer::Create(*world_, sprites_.get());
+        if (!created) return "cannot start the renderer: " + created.error;
+        renderer_ = std::move(created.renderer);
+        // Pictures in the UI come from the same library as the world's; its textures start at the top row.
+        ui_->renderer().SetSpriteSource([this](const std::string& name) -> std::optional<UiSpriteTexture> {
+            const Sprite* sprite = sprites_->Find(name);
+            if (!sprite || sprite->texture == 0) return std::nullopt;
+            return UiSpriteTexture{sprite->texture, {0, 1, 1, -1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
+        });
+        renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
+        if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
+    }
+    return {};
+}
+
+bool Application::OverTime() const {
+    return options_.seconds > 0 && Time::timeAsDouble() + kFixedFrame / 2 >= options_.seconds;
+}
+
+int Application::Run(const std::function<bool()>& finished) {
+    return window_ ? RunWindowed(finished) : RunHeadless(finished);
+}
+
+int Application::RunHeadless(const std::function<bool()>& finished) {
+    input_->SetScreenSize(1080, 1920);
+    while (!OverTime() && !finished()) world_->Frame(kFixedFrame);
+    return 0;
+}
+
+bool Application::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) return false;
+        if (window_->HandleEvent(event)) continue;
+        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_ESCAPE) {
+            paused_ = !paused_;
+            Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
+            continue;
+        }
+        input_->HandleEvent(event);
+    }
+    return true;
+}
+
+int Application::RunWindowed(const std::function<bool()>& finished) {
+    const bool screenshotRun = !options_.screenshot.empty();
+    int framesLeft = options_.frames;
+    auto last = std::chrono::steady_clock::now();
+    while (!OverTime() && !finished()) {
+        if (!PumpEvents()) break;
+        input_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+        const auto now = std::chrono::steady_clock::now();
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
+        last = now;
+        if (screenshotRun) dt = kFixedFrame;
+        if (paused_) {
+            renderer_->Render();  // keep the picture while time stands still
+        } else {
+            world_->Frame(dt);
+        }
+        if (screenshotRun && --framesLeft <= 0) {
+            const ScreenshotResult shot = renderer_->Screenshot(options_.screenshot);
+            if (!shot) {
+                Log::Error(shot.error);
+                return 1;
+            }
+            Log::Info("Screenshot written to " + options_.screenshot.string());
+            return 0;
+        }
+        window_->Swap();
+    }
+    return 0;
+}
+
+}  // namespace engine

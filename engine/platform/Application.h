@@ -1,0 +1,73 @@
+// The running program around the world: it owns the scene world, the subsystems of every layer
+// (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
+// loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
+// windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
+// number of 1/60 s frames and writes the last one as a PNG.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class InputSystem;
+class PhysicsWorld;
+class UiSystem;
+class Renderer;
+class SpriteLibrary;
+class Window;
+
+struct ApplicationOptions {
+    bool headless = false;
+    double seconds = 0;              // stop after this much game time; 0: no limit
+    std::filesystem::path screenshot;  // with frames: render, write this PNG, exit
+    int frames = 60;
+};
+
+class Application {
+public:
+    explicit Application(ApplicationOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
+    static std::filesystem::path ContentRoot();
+
+    // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
+    // device is an error only for a screenshot; a content file that cannot load always is.
+    std::string Start();
+
+    World& world() { return *world_; }
+    InputSystem& input() { return *input_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UiSystem& ui() { return *ui_; }
+    bool headless() const { return options_.headless; }
+
+    // Runs frames until `finished` answers true, the time limit passes, the window closes or the
+    // screenshot is written. Returns the process exit code.
+    int Run(const std::function<bool()>& finished);
+
+private:
+    bool OverTime() const;
+    bool PumpEvents();  // false when the window was closed
+    int RunHeadless(const std::function<bool()>& finished);
+    int RunWindowed(const std::function<bool()>& finished);
+
+    ApplicationOptions options_;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<InputSystem> input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Subsystem> audio_;
+    std::unique_ptr<UiSystem> ui_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    bool paused_ = false;
+};
+
+}  // namespace engine
