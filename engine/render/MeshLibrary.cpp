@@ -21,7 +21,7 @@ Table& Meshes() {
         add(meshes::kCapsule, shapes::Capsule());
         add(meshes::kCylinder, shapes::Cylinder());
         add(meshes::kPlane, shapes::Plane());
-        add(meshes::kPlatformTile, shapes::RoundedBox({1, 1, 1}, 0.12f, 3));
+        add(meshes::kPlatformTile, shapes::RoundedBox({1, 1, 1}, 0.12f, 2));
         return t;
     }();
     return table;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Guard.h"
@@ -308,6 +309,13 @@ void Renderer::Render() {
         Guarded("renderer overlay", [&] { overlay(width_, height_); });
     }
     ResetState();
+    // A GL error means something draws wrongly; say so once rather than every frame.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", error);
+        Log::Error(std::string("renderer: GL error ") + code + " during a frame (reported once)");
+    }
 }
 
 void Renderer::DrawShadowMap(const Mat4& lightViewProjection) {

@@ -129,6 +129,7 @@ private:
     Mat4 lightViewProjection_;
     float shadowTexel_ = 0;
     bool shadowsDrawn_ = false;
+    bool reportedGlError_ = false;
     FrameStats stats_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlayId_ = 1;

@@ -160,17 +160,24 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uWave;  // height, length, speed, time
 out vec3 vWorldPos;
+out vec3 vNormal;
 out vec4 vLightClip;
-float Waves(vec2 p) {
-  float k = 6.2831853 / max(uWave.y, 0.01);
-  float t = uWave.w * uWave.z;
-  return uWave.x * (0.55 * sin(dot(p, vec2(0.8, 0.6)) * k + t * 1.1) +
-                    0.30 * sin(dot(p, vec2(-0.45, 0.89)) * k * 1.7 + t * 1.4) +
-                    0.15 * sin(dot(p, vec2(0.96, -0.28)) * k * 2.9 + t * 2.1));
-}
+// Three travelling sines: direction, relative wave number, relative speed, share of the height.
+const vec2 kDir[3] = vec2[3](vec2(0.8, 0.6), vec2(-0.45, 0.89), vec2(0.96, -0.28));
+const vec3 kWave[3] = vec3[3](vec3(1.0, 1.1, 0.55), vec3(1.7, 1.4, 0.30), vec3(2.9, 2.1, 0.15));
 void main() {
   vec3 world = (uModel * vec4(aPos, 1.0)).xyz;
-  world.y += Waves(world.xz);
+  float k = 6.2831853 / max(uWave.y, 0.01);
+  float t = uWave.w * uWave.z;
+  float h = 0.0;
+  vec2 slope = vec2(0.0);
+  for (int i = 0; i < 3; ++i) {
+    float phase = dot(world.xz, kDir[i]) * k * kWave[i].x + t * kWave[i].y;
+    h += kWave[i].z * sin(phase);
+    slope += kWave[i].z * cos(phase) * k * kWave[i].x * kDir[i];
+  }
+  world.y += uWave.x * h;
+  vNormal = normalize(vec3(-uWave.x * slope.x, 1.0, -uWave.x * slope.y));
   vWorldPos = world;
   vLightClip = uLightViewProj * vec4(world, 1.0);
   gl_Position = uViewProj * vec4(world, 1.0);
@@ -183,20 +190,23 @@ uniform vec3 uDeep;
 uniform vec3 uReflect;
 uniform vec2 uWaterParams;  // highlight, opacity
 in vec3 vWorldPos;
+in vec3 vNormal;
 in vec4 vLightClip;
 out vec4 fragColor;
 void main() {
-  vec3 n = normalize(cross(dFdx(vWorldPos), dFdy(vWorldPos)));
-  if (n.y < 0.0) n = -n;
+  vec3 n = normalize(vNormal);
   vec3 v = normalize(uCameraPos - vWorldPos);
   float facing = clamp(dot(n, v), 0.0, 1.0);
-  float fresnel = 0.04 + 0.96 * pow(1.0 - facing, 5.0);
+  float fresnel = 0.02 + 0.98 * pow(1.0 - facing, 5.0);
   float shade = ShadowShade(vLightClip, vWorldPos, uShadow.y * 0.6);
+  // Deep where we look straight down, lighter toward the distance; a little sun on the wave sides.
   vec3 base = mix(uShallow, uDeep, facing * facing);
-  base *= 0.82 + 0.18 * max(dot(n, -uLightDir), 0.0);
-  vec3 color = mix(base, uReflect, clamp(fresnel * 1.4, 0.0, 0.85)) * shade;
+  base *= 0.85 + 0.15 * max(dot(n, -uLightDir), 0.0);
+  vec3 color = mix(base, uReflect, min(fresnel, 0.55)) * shade;
+  // The sun's reflection: a sharp glint on a soft halo.
   vec3 h = normalize(v - uLightDir);
-  float glint = pow(max(dot(n, h), 0.0), 220.0) * 3.0 + pow(max(dot(n, h), 0.0), 28.0) * 0.12;
+  float nh = max(dot(n, h), 0.0);
+  float glint = 2.5 * pow(nh, 500.0) + 0.12 * pow(nh, 60.0);
   color += uLightColor * glint * uWaterParams.x * shade;
   float keep = FogKeep(vWorldPos);
   color = mix(uFogColor, color, keep);

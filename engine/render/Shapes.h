@@ -13,9 +13,9 @@ MeshData Plane(Vec2 size = {10, 10});
 // A subdivided icosahedron: 20 × 4^subdivisions faces.
 MeshData Sphere(float radius = 0.5f, int subdivisions = 1);
 // Along y; `height` includes both caps (as a collider's height does).
-MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int capRings = 3);
+MeshData Capsule(float radius = 0.5f, float height = 2.0f, int segments = 12, int capRings = 2);
 MeshData Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 16);
 // A box whose edges and corners are rounded with `radius` in `segments` facets each.
-MeshData RoundedBox(Vec3 size, float radius, int segments = 3);
+MeshData RoundedBox(Vec3 size, float radius, int segments = 2);
 
 }  // namespace engine::shapes

@@ -12,10 +12,10 @@ class WaterSurface : public Behaviour<WaterSurface> {
 public:
     Vec2 size{160, 160};
     // Grid cells along each side; more cells give rounder waves.
-    int resolution = 96;
-    Color shallowColor{0.36f, 0.80f, 0.86f};
-    Color deepColor{0.10f, 0.46f, 0.66f};
-    float waveHeight = 0.10f;
+    int resolution = 128;
+    Color shallowColor{0.30f, 0.76f, 0.88f};
+    Color deepColor{0.07f, 0.40f, 0.66f};
+    float waveHeight = 0.12f;
     float waveLength = 5.0f;
     float waveSpeed = 0.8f;
     float highlight = 1.0f;  // strength of the sun's glint
