@@ -3,6 +3,7 @@
 // pictures and particles show where they should.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 
@@ -152,6 +153,44 @@ TEST_F(RendererScreenshotTest, LitBoxWithFogAndSkyIsNotBlankAndShowsTheSkyAtTheT
     // The box is in the middle and lit in its own colour: reddish, unlike the sky.
     const Rgb box = Pixel(image, image.width / 2, image.height / 2);
     EXPECT_GT(box.r, box.b + 0.15f) << box.r << " " << box.g << " " << box.b;
+}
+
+TEST_F(RendererScreenshotTest, ACubeSkyShowsTheFaceTheCameraLooksAt) {
+    // Six one-colour faces: +x red, -x green, +y blue, -y yellow, +z magenta, -z cyan.
+    const Color colours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {1, 0, 1}, {0, 1, 1}};
+    std::array<std::filesystem::path, 6> files;
+    const auto dir = std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 6; ++i) {
+        std::vector<uint8_t> px(8 * 8 * 4, 255);
+        for (size_t p = 0; p < px.size(); p += 4)
+            px[p] = static_cast<uint8_t>(colours[i].r * 255),
+            px[p + 1] = static_cast<uint8_t>(colours[i].g * 255),
+            px[p + 2] = static_cast<uint8_t>(colours[i].b * 255);
+        files[i] = dir / ("cube_face_" + std::to_string(i) + ".png");
+        ASSERT_EQ(WritePng(files[i], 8, 8, px), "");
+    }
+    const CubeLoad cube = SkyMaterial::LoadCube(files);
+    ASSERT_TRUE(cube) << cube.error;
+    RenderSettings::Current().skybox = SkyMaterial::Cube(cube.cube);
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 1});
+    struct Case {
+        Vec3 look;
+        Color expected;
+    };
+    for (const Case c : {Case{{0, 0, 1}, colours[4]}, Case{{1, 0, 0}, colours[0]},
+                         Case{{0, 1, 0.001f}, colours[2]}, Case{{0, -1, 0.001f}, colours[3]}}) {
+        camera.transform().LookAt(c.look);
+        const Image image = Shoot("cube_sky", 1);
+        EXPECT_LT(Distance(Pixel(image, image.width / 2, image.height / 2), c.expected), 0.05f)
+            << c.look.x << " " << c.look.y << " " << c.look.z;
+    }
+    // A face of another size is refused with its file named.
+    std::vector<uint8_t> small(4 * 4 * 4, 255);
+    ASSERT_EQ(WritePng(files[5], 4, 4, small), "");
+    const CubeLoad bad = SkyMaterial::LoadCube(files);
+    EXPECT_FALSE(bad);
+    EXPECT_NE(bad.error.find("cube_face_5.png' is 4x4"), std::string::npos) << bad.error;
 }
 
 TEST_F(RendererScreenshotTest, FogTurnsFarObjectsIntoTheFogColour) {
