@@ -75,6 +75,8 @@ public:
     void MovePosition(Vec3 p);
     void MoveRotation(Quat q);
 
+    // Whether the body takes part in a physics world now (enabled, on an active object, with a world).
+    bool simulated() const { return proxy_ != nullptr; }
     bool IsSleeping() const;
     void WakeUp();
     void Sleep();

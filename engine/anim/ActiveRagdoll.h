@@ -1,0 +1,100 @@
+// The active ragdoll of a character model: one rigid body per main bone of a HumanoidRig (pelvis, chest,
+// head, upper and lower arms and legs), built under this component's object and joined to its parent
+// part by the rig's cone-twist or hinge joints. Each fixed step, before physics, the muscles drive every
+// joint toward the animated pose (muscle weight) and the pins pull every body toward the animated world
+// pose (pin weight); both weights are clamped to [0, 1]. At 0 and 0 it is a limp ragdoll under gravity;
+// at 1 and 1 it follows the animation closely. The model is drawn where the ragdoll is: each frame its
+// bodies are shown on the rig's bones (see AnimationSystem). The muscles list is in the rig's fixed
+// order, so two ragdolls of the same rig pair up muscle by muscle.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/HumanoidRig.h"
+#include "engine/core/Component.h"
+#include "engine/physics/Joint.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+class AnimationSystem;
+
+// A weight in [0, 1]: a value outside is clamped when it is assigned.
+class UnitWeight {
+public:
+    constexpr UnitWeight(float value = 1) : value_(Clamp01(value)) {}
+    UnitWeight& operator=(float value) {
+        value_ = Clamp01(value);
+        return *this;
+    }
+    constexpr operator float() const { return value_; }
+
+private:
+    float value_;
+};
+
+struct Muscle {
+    std::string name;          // the bone it moves
+    Ref<Rigidbody> rigidbody;  // the body on the muscle's joint
+    Ref<Joint> joint;          // the joint to its parent muscle's body; none for the root
+    Ref<Transform> target;     // the animated bone it follows
+    int parent = -1;           // the muscle it hangs from
+    int bone = -1;             // the bone's index in the rig
+};
+
+class ActiveRagdoll final : public Behaviour<ActiveRagdoll> {
+public:
+    UnitWeight muscleWeight{1};
+    UnitWeight pinWeight{1};
+    // Share of the pose error closed in one step at weight 1, and the speeds the drive may ask for.
+    float muscleStrength = 0.6f;
+    float pinStrength = 0.5f;
+    float maxPinSpeed = 12;      // metres per second
+    float maxMuscleSpeed = 30;   // radians per second
+
+    ActiveRagdoll() = default;
+    ActiveRagdoll(const ActiveRagdoll& other);
+
+    // Builds the bodies and joints from the rig's ragdoll description, at the rig's current pose, each
+    // body on this object's layer; replaces any built before. totalMass is shared by the parts' shares.
+    void Build(HumanoidRig& rig, float totalMass = 10);
+    const std::vector<Muscle>& muscles() const { return muscles_; }
+    Ref<HumanoidRig> target() const { return rig_; }
+    // The root muscle's body (the pelvis): where the ragdoll is.
+    Ref<Rigidbody> rootBody() const { return muscles_.empty() ? Ref<Rigidbody>() : muscles_.front().rigidbody; }
+
+    // Steps of the animation system (see AnimationSystem).
+    void RestoreBones();
+    void CaptureTargets();
+    void ShowOnBones();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void FixedUpdate() override;
+
+private:
+    friend class AnimationSystem;
+
+    Ref<HumanoidRig> rig_;
+    std::vector<Muscle> muscles_;
+    // The animated pose of each muscle's bone relative to the rig's object, from the last animation phase.
+    std::vector<Vec3> targetPositions_;
+    std::vector<Quat> targetRotations_;
+    bool hasTargets_ = false;
+    // Where each body's centre of mass was asked to be at the previous step, for the pin's lead.
+    std::vector<Vec3> previousTargets_;
+    bool hasPrevious_ = false;
+    // The bones' own local pose, kept while they show the bodies.
+    std::vector<Quat> keptRotations_;
+    Vec3 keptRootPosition_;
+    bool showing_ = false;
+    // Working space of the per-frame steps.
+    std::vector<Vec3> scratchPositions_;
+    std::vector<Quat> scratchRotations_;
+    std::vector<int> scratchMuscleOf_;
+    AnimationSystem* system_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,238 @@
+#include "engine/anim/Animator.h"
+
+#include <cmath>
+
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Animator::Animator(const Animator& other) : Behaviour<Animator>(other), controller_(other.controller_), speed_(other.speed_) {
+    Restart();
+}
+
+void Animator::OnEnable() {
+    system_ = AnimationSystem::Find(world());
+    if (system_) system_->Add(*this);
+}
+
+void Animator::OnDisable() {
+    if (system_) system_->Remove(*this);
+    system_ = nullptr;
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    controller_ = std::move(controller);
+    boundRig_ = nullptr;
+    Restart();
+}
+
+void Animator::Restart() {
+    values_.clear();
+    state_ = 0;
+    time_ = 0;
+    blend_ = {};
+    if (!controller_) return;
+    for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
+    state_ = controller_->defaultState;
+}
+
+int Animator::Parameter(std::string_view name, const char* use) const {
+    const int index = controller_ ? controller_->FindParameter(name) : -1;
+    if (index < 0) Log::Warning("Animator on '" + gameObject().name() + "': " + use + ": no parameter \"" + std::string(name) + "\"");
+    return index;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (const int i = Parameter(name, "SetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (const int i = Parameter(name, "ResetTrigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+}
+
+void Animator::SetInteger(std::string_view name, int value) {
+    if (const int i = Parameter(name, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+}
+
+int Animator::GetInteger(std::string_view name) const {
+    const int i = Parameter(name, "GetInteger");
+    return i >= 0 ? static_cast<int>(values_[static_cast<size_t>(i)]) : 0;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (const int i = Parameter(name, "SetFloat"); i >= 0 && std::isfinite(value)) values_[static_cast<size_t>(i)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int i = Parameter(name, "GetFloat");
+    return i >= 0 ? values_[static_cast<size_t>(i)] : 0;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (const int i = Parameter(name, "SetBool"); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int i = Parameter(name, "GetBool");
+    return i >= 0 && values_[static_cast<size_t>(i)] != 0;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+    const int s = controller_ ? controller_->FindState(stateName) : -1;
+    if (s < 0) {
+        Log::Warning("Animator on '" + gameObject().name() + "': Play: no state \"" + std::string(stateName) + "\"");
+        return;
+    }
+    state_ = s;
+    const AnimatorState& st = controller_->states[static_cast<size_t>(s)];
+    time_ = std::max(normalizedTime, 0.0f) * controller_->clips[static_cast<size_t>(st.clip)]->length;
+    blend_ = {};
+}
+
+void Animator::StartPlayback() {
+    playback_ = true;
+    playbackTime_ = time_;
+}
+
+void Animator::StopPlayback() { playback_ = false; }
+
+std::vector<std::string> Animator::ClipNames() const { return controller_ ? controller_->ClipNames() : std::vector<std::string>{}; }
+
+std::string Animator::currentStateName() const {
+    return controller_ ? controller_->states[static_cast<size_t>(state_)].name : std::string();
+}
+
+float Animator::normalizedTime() const {
+    if (!controller_) return 0;
+    const AnimatorState& st = controller_->states[static_cast<size_t>(state_)];
+    return time_ / controller_->clips[static_cast<size_t>(st.clip)]->length;
+}
+
+bool Animator::Holds(const AnimatorTransition& t) const {
+    if (t.hasExitTime && normalizedTime() < t.exitTime) return false;
+    for (const AnimatorCondition& c : t.conditions) {
+        const float v = values_[static_cast<size_t>(c.parameter)];
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorCondition::Mode::If: ok = v != 0; break;
+            case AnimatorCondition::Mode::IfNot: ok = v == 0; break;
+            case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
+            case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
+            case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
+            case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::Fire(const AnimatorTransition& t) {
+    for (const AnimatorCondition& c : t.conditions)
+        if (controller_->parameters[static_cast<size_t>(c.parameter)].type == ParameterType::Trigger)
+            values_[static_cast<size_t>(c.parameter)] = 0;
+    if (t.duration <= 0) {
+        blend_ = {};
+    } else if (blend_.active) {
+        // Interrupted mid-blend: blend on from the pose shown now.
+        frozen_ = pose_;
+        blend_ = {true, -1, 0, 0, t.duration};
+    } else {
+        blend_ = {true, state_, time_, 0, t.duration};
+    }
+    state_ = t.to;
+    time_ = 0;
+}
+
+void Animator::EvaluateTransitions() {
+    for (const AnimatorTransition& t : controller_->anyState) {
+        if (!t.canTransitionToSelf && t.to == state_) continue;
+        if (Holds(t)) return Fire(t);
+    }
+    if (blend_.active) return;
+    for (const AnimatorTransition& t : controller_->transitions)
+        if (t.from == state_ && Holds(t)) return Fire(t);
+}
+
+void Animator::Advance(float dt) {
+    if (!controller_ || !Bind()) return;
+    if (playback_) {
+        time_ = playbackTime_;
+    } else {
+        const float step = dt * speed_;
+        time_ += step * controller_->states[static_cast<size_t>(state_)].speed;
+        if (blend_.active) {
+            if (blend_.source >= 0) blend_.sourceTime += step * controller_->states[static_cast<size_t>(blend_.source)].speed;
+            blend_.elapsed += step;
+            if (blend_.elapsed >= blend_.duration) blend_.active = false;
+        }
+        EvaluateTransitions();
+    }
+    PoseRig();
+}
+
+bool Animator::Bind() {
+    if (!rig_) {
+        rig_ = GetComponent<HumanoidRig>();
+        if (!rig_) rig_ = GetComponentInChildren<HumanoidRig>(true);
+        if (!rig_) return false;
+    }
+    const RigDescription* rig = rig_->description().get();
+    if (!rig) return false;
+    if (rig == boundRig_) return true;
+    rotationBones_.clear();
+    positionBones_.clear();
+    for (const auto& clip : controller_->clips) {
+        std::vector<int>& rot = rotationBones_.emplace_back();
+        for (const auto& t : clip->rotations) rot.push_back(rig->Find(t.bone));
+        std::vector<int>& pos = positionBones_.emplace_back();
+        for (const auto& t : clip->positions) pos.push_back(rig->Find(t.bone));
+    }
+    const size_t n = rig->bones.size();
+    for (Pose* p : {&pose_, &sourcePose_, &frozen_}) {
+        p->rotations.assign(n, Quat::Identity());
+        p->offsets.assign(n, Vec3{});
+    }
+    boundRig_ = rig;
+    return true;
+}
+
+void Animator::Sample(int state, float time, Pose& out) const {
+    std::fill(out.rotations.begin(), out.rotations.end(), Quat::Identity());
+    std::fill(out.offsets.begin(), out.offsets.end(), Vec3{});
+    const int clipIndex = controller_->states[static_cast<size_t>(state)].clip;
+    const AnimationClip& clip = *controller_->clips[static_cast<size_t>(clipIndex)];
+    const auto& rot = rotationBones_[static_cast<size_t>(clipIndex)];
+    for (size_t k = 0; k < clip.rotations.size(); ++k)
+        if (rot[k] >= 0) out.rotations[static_cast<size_t>(rot[k])] = clip.Sample(clip.rotations[k], time);
+    const auto& pos = positionBones_[static_cast<size_t>(clipIndex)];
+    for (size_t k = 0; k < clip.positions.size(); ++k)
+        if (pos[k] >= 0) out.offsets[static_cast<size_t>(pos[k])] = clip.Sample(clip.positions[k], time);
+}
+
+void Animator::PoseRig() {
+    Sample(state_, time_, pose_);
+    if (blend_.active) {
+        const Pose* from = &frozen_;
+        if (blend_.source >= 0) {
+            Sample(blend_.source, blend_.sourceTime, sourcePose_);
+            from = &sourcePose_;
+        }
+        const float w = blend_.duration > 0 ? std::clamp(blend_.elapsed / blend_.duration, 0.0f, 1.0f) : 1.0f;
+        for (size_t i = 0; i < pose_.rotations.size(); ++i) {
+            pose_.rotations[i] = Slerp(from->rotations[i], pose_.rotations[i], w);
+            pose_.offsets[i] = Lerp(from->offsets[i], pose_.offsets[i], w);
+        }
+    }
+    const HumanoidRig& rig = *rig_;
+    const float scale = rig.positionScale();
+    for (int i = 0; i < rig.boneCount(); ++i) {
+        Transform* bone = rig.bone(i);
+        if (!bone) continue;
+        bone->SetLocalRotation(pose_.rotations[static_cast<size_t>(i)]);
+        bone->SetLocalPosition(rig.restPosition(i) + pose_.offsets[static_cast<size_t>(i)] * scale);
+    }
+}
+
+}  // namespace engine

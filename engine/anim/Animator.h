@@ -1,0 +1,107 @@
+// The animator of a character model: runs a controller's state machine on the parameters game code sets
+// and poses the HumanoidRig on its object (or below it) each frame, in the animation phase. A trigger
+// stays set until a transition that tests it fires or it is reset; Play jumps to a state at once.
+// Replay mode (StartPlayback) holds the state machine still and poses the rig at the playback time;
+// StopPlayback ends it. Unknown parameter or state names are logged as warnings and change nothing.
+// A template copy keeps the controller and speed and starts afresh in the default state.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/HumanoidRig.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class AnimationSystem;
+
+class Animator final : public Behaviour<Animator> {
+public:
+    Animator() = default;
+    Animator(const Animator& other);
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& controller() const { return controller_; }
+    float speed() const { return speed_; }
+    void SetSpeed(float speed) { speed_ = std::max(speed, 0.0f); }
+
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    // Also answers whether a trigger is set.
+    bool GetBool(std::string_view name) const;
+
+    // Jumps to the state at once (no blend), at a normalised time (0 = its start).
+    void Play(std::string_view stateName, float normalizedTime = 0);
+    void StartPlayback();
+    void StopPlayback();
+    bool isInPlayback() const { return playback_; }
+    void SetPlaybackTime(float seconds) { playbackTime_ = std::max(seconds, 0.0f); }
+
+    // The names of the controller's clips, in the order its states first use them.
+    std::vector<std::string> ClipNames() const;
+
+    // The state playing (the destination while blending), or "" without a controller.
+    std::string currentStateName() const;
+    // Time in the current state in lengths of its clip (2.5: half way through the third play).
+    float normalizedTime() const;
+    bool IsInTransition() const { return blend_.active; }
+
+    // Moves the state machine on by dt seconds and poses the rig; the animation system calls it.
+    void Advance(float dt);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class AnimationSystem;
+    // One frame's local pose of every bone: rotation from rest and offset from the rest position.
+    struct Pose {
+        std::vector<Quat> rotations;
+        std::vector<Vec3> offsets;
+    };
+    struct Blend {
+        bool active = false;
+        int source = -1;  // the state blended from; -1: the frozen pose of an interrupted blend
+        float sourceTime = 0;
+        float elapsed = 0;
+        float duration = 0;
+    };
+
+    void Restart();
+    int Parameter(std::string_view name, const char* use) const;
+    bool Holds(const AnimatorTransition& t) const;
+    void Fire(const AnimatorTransition& t);
+    void EvaluateTransitions();
+    bool Bind();
+    void Sample(int state, float time, Pose& out) const;
+    void PoseRig();
+
+    std::shared_ptr<const AnimatorController> controller_;
+    float speed_ = 1;
+    std::vector<float> values_;  // parameter values, triggers as 0/1
+    int state_ = 0;
+    float time_ = 0;  // seconds into the current state's clip, its speed applied
+    Blend blend_;
+    bool playback_ = false;
+    float playbackTime_ = 0;
+
+    Ref<HumanoidRig> rig_;
+    const RigDescription* boundRig_ = nullptr;
+    // Per clip, the rig bone of each rotation and position track (-1 when the rig lacks it).
+    std::vector<std::vector<int>> rotationBones_, positionBones_;
+    Pose pose_, sourcePose_, frozen_;
+    AnimationSystem* system_ = nullptr;
+};
+
+}  // namespace engine

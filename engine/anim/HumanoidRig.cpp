@@ -1,0 +1,116 @@
+#include "engine/anim/HumanoidRig.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+namespace {
+
+// How the look's proportions stretch one bone: its offset from the parent and its shape.
+struct Stretch {
+    Vec3 offset = Vec3::One();
+    Vec3 shape = Vec3::One();
+};
+
+Stretch StretchOf(const RigDescription& rig, const BoneSpec& bone, const RigProportions& p) {
+    Stretch s;
+    const BoneGroup parentGroup = bone.parent >= 0 ? rig.bones[static_cast<size_t>(bone.parent)].group : bone.group;
+    switch (bone.group) {
+        case BoneGroup::Torso: s.shape = {p.width, 1, p.width}; break;
+        case BoneGroup::Head: s.shape = {p.head, p.head, p.head}; break;
+        case BoneGroup::Arm:
+        case BoneGroup::Hand:
+            s.shape = {p.limbs, bone.group == BoneGroup::Arm ? p.arms : 1.0f, p.limbs};
+            if (parentGroup == BoneGroup::Arm) s.offset.y = p.arms;
+            break;
+        case BoneGroup::Leg:
+        case BoneGroup::Foot:
+            s.shape = {p.limbs, bone.group == BoneGroup::Leg ? p.legs : 1.0f, p.limbs};
+            if (parentGroup == BoneGroup::Leg) s.offset.y = p.legs;
+            break;
+    }
+    // Shoulders and hips sit wider or narrower on the torso.
+    if (parentGroup == BoneGroup::Torso && bone.group != BoneGroup::Torso && bone.group != BoneGroup::Head) s.offset.x = p.width;
+    // The root stands on the legs.
+    if (bone.parent < 0) s.offset.y = p.legs;
+    s.offset = s.offset * p.height;
+    s.shape = s.shape * p.height;
+    return s;
+}
+
+void AddShape(GameObject& go, const BoneShapeSpec& spec, Vec3 stretch, Color color) {
+    auto& shape = go.AddComponent<BoneShape>();
+    shape.shape = spec.kind;
+    shape.size = Scale(spec.size, stretch);
+    shape.center = Scale(spec.center, stretch);
+    shape.rotation = spec.rotation;
+    shape.color = color;
+}
+
+}  // namespace
+
+void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const RigLook& look) {
+    for (const auto& b : bones_)
+        if (b && b->parent() == &transform()) world().DestroyImmediate(b->gameObject());
+    bones_.clear();
+    restPositions_.clear();
+    description_ = std::move(description);
+    if (!description_) return;
+    const RigDescription& rig = *description_;
+    const RigProportions& p = look.proportions;
+    positionScale_ = p.height * p.legs;
+
+    std::vector<Vec3> shapeStretch;
+    for (const BoneSpec& spec : rig.bones) {
+        const Stretch s = StretchOf(rig, spec, p);
+        Transform* parent = spec.parent >= 0 ? bones_[static_cast<size_t>(spec.parent)].Get() : &transform();
+        GameObject& go = world().CreateObject(spec.name, parent);
+        go.SetLayer(gameObject().layer());
+        const Vec3 rest = Scale(spec.offset, s.offset);
+        go.transform().SetLocalPosition(rest);
+        if (spec.shape) AddShape(go, *spec.shape, s.shape, look.ColorOf(spec.shape->colorSlot, rig));
+        bones_.emplace_back(go.transform());
+        restPositions_.push_back(rest);
+        shapeStretch.push_back(s.shape);
+    }
+    for (const RigAccessory& acc : look.accessories) {
+        Transform* bone = bones_[static_cast<size_t>(acc.bone)].Get();
+        GameObject& go = world().CreateObject(acc.name, bone);
+        go.SetLayer(gameObject().layer());
+        AddShape(go, acc.shape, shapeStretch[static_cast<size_t>(acc.bone)],
+                 acc.color ? *acc.color : look.ColorOf(acc.shape.colorSlot, rig));
+    }
+}
+
+Transform* HumanoidRig::bone(int index) const {
+    if (index < 0 || index >= boneCount()) return nullptr;
+    return bones_[static_cast<size_t>(index)].Get();
+}
+
+Transform* HumanoidRig::bone(std::string_view name) const {
+    return description_ ? bone(description_->Find(name)) : nullptr;
+}
+
+void HumanoidRig::WorldBounds(Vec3& min, Vec3& max) const {
+    min = {1e30f, 1e30f, 1e30f};
+    max = {-1e30f, -1e30f, -1e30f};
+    bool any = false;
+    for (const auto& shape : gameObject().GetComponentsInChildren<BoneShape>()) {
+        Vec3 lo, hi;
+        shape->WorldBounds(lo, hi);
+        min = {std::min(min.x, lo.x), std::min(min.y, lo.y), std::min(min.z, lo.z)};
+        max = {std::max(max.x, hi.x), std::max(max.y, hi.y), std::max(max.z, hi.z)};
+        any = true;
+    }
+    if (!any) min = max = transform().position();
+}
+
+Vec3 HumanoidRig::WorldBoundsCenter() const {
+    Vec3 lo, hi;
+    WorldBounds(lo, hi);
+    return (lo + hi) * 0.5f;
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// A humanoid rig on a character model: builds the bone objects (with their shapes and the look's
+// accessories) under its own object from a rig description, and keeps them in the description's order.
+// The object it sits on is the model's root, at the feet; the root bone stands at its offset above it.
+// Template copies share the description and point at their own copies of the bones.
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/anim/RigDescription.h"
+#include "engine/anim/RigLook.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class HumanoidRig final : public Behaviour<HumanoidRig> {
+public:
+    // Makes the bones (replacing any built before), each at its rest pose.
+    void Build(std::shared_ptr<const RigDescription> description, const RigLook& look = {});
+    bool built() const { return description_ != nullptr; }
+    const std::shared_ptr<const RigDescription>& description() const { return description_; }
+
+    int boneCount() const { return static_cast<int>(bones_.size()); }
+    // The bone object, or nullptr when that bone was destroyed or the index is out of range.
+    Transform* bone(int index) const;
+    Transform* bone(std::string_view name) const;
+    // The bone's local position in the rest pose, proportions applied.
+    Vec3 restPosition(int index) const { return restPositions_.at(static_cast<size_t>(index)); }
+    // How position keys of clips scale on this build (its height times its leg length).
+    float positionScale() const { return positionScale_; }
+
+    // The world box around every shape of the model (bones and accessories); the root's position when
+    // there is none.
+    void WorldBounds(Vec3& min, Vec3& max) const;
+    Vec3 WorldBoundsCenter() const;
+
+private:
+    std::shared_ptr<const RigDescription> description_;
+    std::vector<Ref<Transform>> bones_;
+    std::vector<Vec3> restPositions_;
+    float positionScale_ = 1;
+};
+
+}  // namespace engine
