@@ -62,7 +62,8 @@ Renderer::Renderer(World& world, const SpriteLibrary* sprites, RendererOptions o
     : world_(world), sprites_(sprites), options_(options) {}
 
 Renderer::~Renderer() {
-    world_.RemoveSubsystem(*this);
+    // The world may already be gone (a program tears its world down before its subsystems).
+    if (World::HasCurrent() && &World::Current() == &world_) world_.RemoveSubsystem(*this);
     if (!ContextCurrent()) return;
     for (auto& [id, m] : meshes_) {
         glDeleteVertexArrays(1, &m.vao);

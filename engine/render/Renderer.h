@@ -56,8 +56,10 @@ class Renderer final : public Subsystem {
 public:
     using Overlay = std::function<void(int width, int height)>;
 
-    // Needs a current GL ES 3.0 context (a Window). Adds itself to `world`'s subsystems; the world must
-    // outlive it. `sprites` may be null (no pictures drawn) and must otherwise outlive it.
+    // Needs a current GL ES 3.0 context (a Window). Adds itself to `world`'s subsystems and takes itself
+    // out again when destroyed, unless the world went first. `sprites` may be null (no pictures drawn)
+    // and must otherwise outlive it; the window (its GL context) too, or GL objects are left to the
+    // context's end.
     static RendererCreate Create(World& world, const SpriteLibrary* sprites, RendererOptions options = {});
     ~Renderer() override;
     Renderer(const Renderer&) = delete;

@@ -309,6 +309,18 @@ TEST_F(RendererScreenshotTest, ParticleBurstShowsAndIsGoneAfterItsDuration) {
     EXPECT_FALSE(burst.isPlaying());
 }
 
+TEST_F(RendererScreenshotTest, ARendererMayOutliveItsWorld) {
+    renderer_.reset();
+    auto world = std::make_unique<World>();
+    RendererCreate made = Renderer::Create(*world, sprites_.get());
+    ASSERT_TRUE(made) << made.error;
+    world->CreateObject("Camera").AddComponent<Camera>();
+    world->Frame(1.0f / 60.0f);
+    world.reset();
+    made.renderer.reset();  // must not touch the world that is gone (the sanitizer build checks)
+    world_ = std::make_unique<World>();
+}
+
 TEST_F(RendererScreenshotTest, RepeatedMeshesDrawInOneInstancedCallPerPass) {
     AddCamera({0, 30, -30}, {0, 0, 0});
     for (int i = 0; i < 100; ++i)
