@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/anim/BoneShape.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/LiveList.h"
@@ -75,16 +76,16 @@ void DrawList::Clear(std::vector<MeshBatch>& batches, std::unordered_map<const M
     for (size_t i = 0; i < batches.size(); ++i) batches[i].mesh = nullptr;
 }
 
-void DrawList::GatherMeshes(const World& world, const Frustum& frustum, uint32_t mask, bool castersOnly,
-                            std::vector<MeshBatch>& out, std::unordered_map<const MeshData*, size_t>& index) {
-    Clear(out, index);
+// Adds culled instances to the batch of their mesh.
+struct DrawList::MeshSink {
+    const Frustum& frustum;
+    std::vector<MeshBatch>& out;
+    std::unordered_map<const MeshData*, size_t>& index;
     size_t used = 0;
-    for (const MeshRenderer* r : LiveList<MeshRenderer>::All()) {
-        if (&r->world() != &world || (castersOnly && !r->castShadows) || !Shown(*r, mask)) continue;
-        const MeshData* mesh = r->ResolveMesh();
-        if (!mesh || mesh->vertices.empty()) continue;
-        const Mat4 m = WorldMatrix(r->transform()) * Mat4::TRS(r->meshOffset, r->meshRotation, r->meshScale);
-        if (!frustum.Intersects(Origin(m), mesh->radius * MaxAxisScale(m))) continue;
+
+    void Add(const MeshData* mesh, const Mat4& m, Color color, bool receiveShadows) {
+        if (!mesh || mesh->vertices.empty()) return;
+        if (!frustum.Intersects(Origin(m), mesh->radius * MaxAxisScale(m))) return;
         auto [it, added] = index.try_emplace(mesh, used);
         if (added) {
             if (used == out.size()) out.emplace_back();
@@ -92,9 +93,58 @@ void DrawList::GatherMeshes(const World& world, const Frustum& frustum, uint32_t
         }
         InstanceData& d = out[it->second].instances.emplace_back();
         StoreRows(m, d.rows);
-        d.color[0] = r->color.r, d.color[1] = r->color.g, d.color[2] = r->color.b, d.color[3] = r->color.a;
-        d.params[0] = r->receiveShadows ? 1.0f : 0.0f;
+        d.color[0] = color.r, d.color[1] = color.g, d.color[2] = color.b, d.color[3] = color.a;
+        d.params[0] = receiveShadows ? 1.0f : 0.0f;
         d.params[1] = d.params[2] = d.params[3] = 0;
+    }
+};
+
+void DrawList::GatherMeshes(const World& world, const Frustum& frustum, uint32_t mask, bool castersOnly,
+                            std::vector<MeshBatch>& out, std::unordered_map<const MeshData*, size_t>& index) {
+    Clear(out, index);
+    MeshSink sink{frustum, out, index};
+    for (const MeshRenderer* r : LiveList<MeshRenderer>::All()) {
+        if (&r->world() != &world || (castersOnly && !r->castShadows) || !Shown(*r, mask)) continue;
+        const Mat4 m = WorldMatrix(r->transform()) * Mat4::TRS(r->meshOffset, r->meshRotation, r->meshScale);
+        sink.Add(r->ResolveMesh(), m, r->color, r->receiveShadows);
+    }
+    // Bone shapes carry no enable hook of ours: walk the active part of the scene for them.
+    std::vector<const Transform*> stack(world.roots().begin(), world.roots().end());
+    while (!stack.empty()) {
+        const Transform* t = stack.back();
+        stack.pop_back();
+        const GameObject& go = t->gameObject();
+        if (!go.activeInHierarchy()) continue;
+        for (const auto& c : go.components()) {
+            if (typeid(*c) != typeid(BoneShape) || !c->isActiveAndEnabled() || !Shown(*c, mask)) continue;
+            const auto& shape = static_cast<const BoneShape&>(*c);
+            const Mat4 bone = WorldMatrix(*t);
+            switch (shape.shape) {
+                case BoneShape::Kind::Box:
+                    sink.Add(MeshLibrary::Find(meshes::kBox).get(),
+                             bone * Mat4::TRS(shape.center, shape.rotation, shape.size), shape.color, true);
+                    break;
+                case BoneShape::Kind::Sphere: {
+                    const float d = shape.size.x;
+                    sink.Add(MeshLibrary::Find(meshes::kSphere).get(),
+                             bone * Mat4::TRS(shape.center, shape.rotation, {d, d, d}), shape.color, true);
+                    break;
+                }
+                case BoneShape::Kind::Capsule: {
+                    // A capsule of about these proportions keeps its caps round; y is scaled to the exact
+                    // height.
+                    const float d = std::max(shape.size.x, 1e-4f);
+                    const MeshData* mesh = MeshLibrary::FindCapsule(d * 0.5f, shape.size.y);
+                    const float meshHeight = mesh->boundsMax.y - mesh->boundsMin.y;
+                    sink.Add(
+                        mesh,
+                        bone * Mat4::TRS(shape.center, shape.rotation, {d, shape.size.y / meshHeight, d}),
+                        shape.color, true);
+                    break;
+                }
+            }
+        }
+        for (const Transform* child : t->children()) stack.push_back(child);
     }
 }
 

@@ -1,5 +1,6 @@
-// What one camera draws in one frame, gathered on the CPU from the live render components of a world:
-// one instance list per mesh (so each mesh is a single instanced call), pictures grouped by sprite and
+// What one camera draws in one frame, gathered on the CPU from the live render components of a world
+// (mesh renderers and the shapes on the bones of humanoid rigs): one instance list per mesh (so each
+// mesh is a single instanced call, whatever draws it), pictures grouped by sprite and
 // ordered back to front, particles back to front, and the water surfaces. Objects outside the view or
 // on layers the camera does not show are left out. Building touches no GL, so it is measured and tested
 // on its own.
@@ -75,6 +76,7 @@ private:
     static void Clear(std::vector<MeshBatch>& batches, std::unordered_map<const MeshData*, size_t>& index);
     void GatherMeshes(const World& world, const Frustum& frustum, uint32_t mask, bool castersOnly,
                       std::vector<MeshBatch>& out, std::unordered_map<const MeshData*, size_t>& index);
+    struct MeshSink;
 
     std::vector<MeshBatch> meshes_, casters_;
     std::unordered_map<const MeshData*, size_t> meshIndex_, casterIndex_;

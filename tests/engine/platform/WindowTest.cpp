@@ -36,7 +36,9 @@ TEST(WindowTest, OpensPortraitWithGlEsOnTheDisplayOrOffscreen) {
     EXPECT_EQ(window.drawableHeight(), 1280);
     EXPECT_NE(window.glVersion().find("OpenGL ES 3"), std::string::npos) << window.glVersion();
     const char* display = std::getenv("DISPLAY");
-    if (!(display && *display)) EXPECT_TRUE(window.offscreen()) << window.videoDriver();
+    if (!(display && *display)) {
+        EXPECT_TRUE(window.offscreen()) << window.videoDriver();
+    }
 }
 
 TEST(WindowTest, F11TogglesFullScreenAndOtherEventsPassThrough) {

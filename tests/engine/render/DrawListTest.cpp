@@ -2,6 +2,7 @@
 // disabled renderers left out; and the shadow box covering what the camera sees up to the distance.
 #include <gtest/gtest.h>
 
+#include "engine/anim/BoneShape.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
@@ -84,6 +85,42 @@ TEST_F(DrawListTest, InstancesCarryThePlacementIncludingParentsAndTheMeshOffset)
     EXPECT_FLOAT_EQ(d.rows[0], 2.0f);
     EXPECT_FLOAT_EQ(d.color[2], 0.3f);
     EXPECT_FLOAT_EQ(d.params[0], 0.0f);
+}
+
+TEST_F(DrawListTest, BoneShapesOfRigsJoinTheBatchesOfTheirMeshes) {
+    GameObject& hips = world_.CreateObject("Hips");
+    hips.transform().SetPosition({0, 1, 10});
+    BoneShape& pelvis = hips.AddComponent<BoneShape>();
+    pelvis.shape = BoneShape::Kind::Box;
+    pelvis.size = {0.4f, 0.2f, 0.2f};
+    GameObject& spine = world_.CreateObject("Spine", &hips.transform());
+    BoneShape& torso = spine.AddComponent<BoneShape>();
+    torso.shape = BoneShape::Kind::Capsule;
+    torso.size = {0.3f, 0.6f, 0.3f};
+    torso.center = {0, 0.3f, 0};
+    torso.color = {1, 0, 0};
+    GameObject& head = world_.CreateObject("Head", &spine.transform());
+    BoneShape& skull = head.AddComponent<BoneShape>();
+    skull.shape = BoneShape::Kind::Sphere;
+    skull.size = {0.3f, 0.3f, 0.3f};
+    Add(meshes::kBox, {1, 0, 10});  // a mesh renderer of the same mesh shares the batch
+    GameObject& hidden = world_.CreateObject("Hidden", &hips.transform());
+    hidden.AddComponent<BoneShape>();
+    hidden.SetActive(false);
+    Build();
+    EXPECT_EQ(Instances(meshes::kBox), 2u);
+    EXPECT_EQ(Instances(meshes::kSphere), 1u);
+    EXPECT_EQ(list_.MeshInstanceCount(), 4);
+    // The capsule: a mesh of its proportions, scaled to the exact size and placed at its centre.
+    const MeshData* capsule = MeshLibrary::FindCapsule(0.15f, 0.6f);
+    const auto batch = std::find_if(list_.meshBatches().begin(), list_.meshBatches().end(),
+                                    [&](const MeshBatch& b) { return b.mesh == capsule; });
+    ASSERT_NE(batch, list_.meshBatches().end());
+    const InstanceData& d = batch->instances.front();
+    EXPECT_NEAR(d.rows[0] * (capsule->boundsMax.x - capsule->boundsMin.x), 0.3f, 1e-4f) << "diameter";
+    EXPECT_NEAR(d.rows[5] * (capsule->boundsMax.y - capsule->boundsMin.y), 0.6f, 1e-4f) << "height";
+    EXPECT_NEAR(d.rows[7], 1.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(d.color[0], 1.0f);
 }
 
 TEST(ShadowFitTest, TheLightBoxHoldsTheViewUpToTheShadowDistance) {
