@@ -1,0 +1,203 @@
+#include "game/characters/AutoPilot.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
+#include "game/arena/Board.h"
+#include "game/characters/Enemy.h"
+#include "game/flow/GameManager.h"
+
+namespace game {
+namespace {
+
+// Room the body needs from a platform's edge, and the spacing of the samples along a way.
+constexpr float kEdgeMargin = 0.35f;
+constexpr float kSampleStep = 0.25f;
+// A platform counts as standing when it is frozen within this height of its place.
+constexpr float kStandingTolerance = 0.05f;
+// Standing on a target, the pilot steps back in only once it has drifted this far from the centre.
+constexpr float kDriftRadius = 0.7f;
+
+float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+// The revealed target picture, or empty while the billboard hides it.
+std::string RevealedTarget(const GameManager& manager) {
+    const Billboard* billboard = manager.currentBillboardCtrl.Get();
+    if (!billboard || !billboard->m_Image) return {};
+    const engine::SpriteRenderer& image = *billboard->m_Image;
+    return image.gameObject().activeInHierarchy() && image.enabled() ? image.sprite : std::string();
+}
+
+}  // namespace
+
+void AutoPilot::Awake() {
+    state_ = seed ? seed : 1u;
+}
+
+float AutoPilot::NextUniform(float a, float b) {
+    // xorshift32: enough for a pilot's whims, and independent of the game's draws.
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return a + (b - a) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+}
+
+bool AutoPilot::Standing(const Platform& platform) {
+    if (!platform.gameObject().activeInHierarchy() || !platform.m_Rigidbody) return false;
+    if (!platform.m_Rigidbody->isKinematic()) return false;
+    return std::abs(platform.transform().localPosition().y - platform.startLocalPos.y) < kStandingTolerance;
+}
+
+bool AutoPilot::OverStandingPlatform(const Board& board, engine::Vec3 point, float margin) {
+    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
+        if (!platform || !Standing(*platform) || !platform->m_Collider) continue;
+        const engine::Transform& place = platform->transform();
+        const engine::Vec3 half = platform->m_Collider->Shape(place.lossyScale()).halfExtents;
+        const engine::Vec3 local = place.InverseTransformDirection(point - place.position());
+        if (std::abs(local.x) <= half.x - margin && std::abs(local.z) <= half.z - margin) return true;
+    }
+    return false;
+}
+
+bool AutoPilot::WalkableLine(const Board& board, engine::Vec3 from, engine::Vec3 to) {
+    const float length = FlatDistance(from, to);
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+    for (int i = 1; i <= samples; ++i) {
+        // Gaps between neighbouring platforms are narrower than a stride: only the end must have room.
+        const float margin = i == samples ? kEdgeMargin : -kEdgeMargin;
+        if (!OverStandingPlatform(board, engine::Lerp(from, to, static_cast<float>(i) / samples), margin))
+            return false;
+    }
+    return true;
+}
+
+std::optional<AutoPilot::Goal> AutoPilot::TargetGoal(const Board& board, const std::string& target,
+                                                     engine::Vec3 at) const {
+    std::optional<Goal> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
+        if (!platform || !Standing(*platform) || !platform->m_PlatformImage) continue;
+        if (platform->m_PlatformImage->sprite != target) continue;
+        const engine::Vec3 centre = platform->transform().position();
+        const float distance = FlatDistance(at, centre);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = Goal{centre, true, {}, engine::Time::time()};
+        }
+    }
+    return best;
+}
+
+std::optional<AutoPilot::Goal> AutoPilot::BumpGoal(const GameManager& manager, engine::Vec3 at) const {
+    const Board* board = manager.currentBoardCtrl.Get();
+    std::optional<Goal> best;
+    float bestDistance = bumpRange;
+    for (const ContractRef<EnemyContract>& entry : manager.currentEnemy) {
+        const auto* bot = dynamic_cast<Enemy*>(entry.Get());
+        if (!bot || bot->inFalling || !bot->CanKick() || !bot->gameObject().activeInHierarchy()) continue;
+        const engine::Transform* body = bot->moveObject();
+        if (!body) continue;
+        const engine::Vec3 where = body->position();
+        const float distance = FlatDistance(at, where);
+        if (distance >= bestDistance || !board || !WalkableLine(*board, at, where)) continue;
+        bestDistance = distance;
+        best = Goal{where, false, engine::Ref<Enemy>(const_cast<Enemy*>(bot)), engine::Time::time()};
+    }
+    return best;
+}
+
+std::optional<AutoPilot::Goal> AutoPilot::RoamGoal(const Board& board, engine::Vec3 at) {
+    const std::vector<engine::Ref<Platform>>& platforms = board.GetBoard();
+    if (platforms.empty()) return std::nullopt;
+    // A few tries at a random standing platform that can be walked to in a straight line.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const size_t index =
+            static_cast<size_t>(NextUniform(0, static_cast<float>(platforms.size()) - 0.001f));
+        const Platform* platform = platforms[index].Get();
+        if (!platform || !Standing(*platform)) continue;
+        const engine::Vec3 centre = platform->transform().position();
+        if (WalkableLine(board, at, centre)) return Goal{centre, false, {}, engine::Time::time()};
+    }
+    return std::nullopt;
+}
+
+engine::Vec2 AutoPilot::Decide(const GameManager& manager, engine::Vec3 at) {
+    const Board* board = manager.currentBoardCtrl.Get();
+    if (!board) return {};
+    const float now = engine::Time::time();
+
+    const std::string target = RevealedTarget(manager);
+    if (target != seenTarget_) {
+        // A reveal takes a moment to notice: until then the pilot goes on with what it was doing.
+        seenTarget_ = target;
+        if (goal_ && goal_->stayThere) goal_.reset();
+        if (!target.empty()) {
+            reactAt_ = now + NextUniform(reactionMin, reactionMax);
+            distractedUntil_ = NextUniform(0, 1) < distractChance ? reactAt_ + distractSeconds : 0;
+        }
+    }
+
+    if (goal_ && goal_->bot) {
+        // A chased bot that was kicked, fell or vanished is no goal any more.
+        const Enemy* bot = goal_->bot.Get();
+        if (!bot || bot->inFalling || !bot->CanKick() || !bot->moveObject())
+            goal_.reset();
+        else
+            goal_->point = bot->moveObject()->position();
+    }
+    if (goal_ && !goal_->stayThere && now - goal_->chosenAt > giveUpSeconds) goal_.reset();
+
+    if (!target.empty() && now >= reactAt_) {
+        if (now < distractedUntil_) {
+            if (!goal_ || !goal_->bot) goal_ = BumpGoal(manager, at);
+        } else if (!goal_ || !goal_->stayThere) {
+            // Standing on the nearest target is all that matters now.
+            goal_ = TargetGoal(*board, target, at);
+        }
+    } else if (!goal_ || (!goal_->bot && FlatDistance(at, goal_->point) < arriveRadius)) {
+        goal_ = BumpGoal(manager, at);
+        if (!goal_) goal_ = RoamGoal(*board, at);
+    }
+    if (!goal_) return {};
+
+    const float distance = FlatDistance(at, goal_->point);
+    if (goal_->stayThere) {
+        // Stand on the target; step back toward the centre only after drifting (a bump, a slide).
+        if (distance < arriveRadius || (distance < kDriftRadius && lastHeld_ == engine::Vec2{})) return {};
+    } else if (distance < arriveRadius) {
+        return {};
+    }
+    // A goal that can no longer be walked to (its platform dropped meanwhile) is given up.
+    if (!goal_->stayThere && !WalkableLine(*board, at, goal_->point)) {
+        goal_.reset();
+        return {};
+    }
+    const engine::Vec3 way = goal_->point - at;
+    return engine::Vec2{way.x, way.z}.Normalized();
+}
+
+void AutoPilot::Hold(engine::Vec2 worldDirection) {
+    lastHeld_ = worldDirection;
+    engine::InputSystem* input = engine::InputSystem::Current();
+    // The stick's axis turns the player toward (-axis.x, -axis.y) in world x and z.
+    if (input) input->InjectGamepadStick({-worldDirection.x, -worldDirection.y});
+}
+
+void AutoPilot::Update() {
+    const GameManager* manager = GameManager::instance.Get();
+    const bool playing = manager && manager->gameState == GameState::Idle && manager->runRoundCor &&
+                         world().scheduler().IsRunning(manager->runRoundCor);
+    engine::Transform* body =
+        playing && manager->playerController ? manager->playerController->MoveObject() : nullptr;
+    Hold(body ? Decide(*manager, body->position()) : engine::Vec2{});
+}
+
+}  // namespace game
