@@ -41,11 +41,12 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 }
 
 Application::~Application() {
-    // Components release bodies, voices and GL objects as the world goes; it goes before its subsystems.
-    world_.reset();
+    // The physics world detaches its bodies from a living scene world; the scene world goes next, its
+    // components releasing voices and widgets while input and UI still exist.
     renderer_.reset();
-    ui_.reset();
     physics_.reset();
+    world_.reset();
+    ui_.reset();
     audio_.reset();
     input_.reset();
     sprites_.reset();
