@@ -1,0 +1,83 @@
+// The matchfall program as testers drive it: flags, exit codes, headless runs and screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string output;  // standard output and standard error together
+};
+
+Outcome RunProgram(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = environment + " " + MATCHFALL_BINARY_DIR "/app/matchfall " + arguments + " 2>&1";
+    Outcome out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.output.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return out;
+}
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("matchfall-program-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+TEST(Program, HelpListsEveryFlag) {
+    const Outcome run = RunProgram("--help");
+    EXPECT_EQ(run.code, 0);
+    for (const char* flag : {"--help", "--headless", "--seconds T", "--seed S", "--data-dir DIR", "--trace FILE",
+                             "--level L", "--levels N", "--autoplay", "--screenshot FILE", "--frames N"})
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+}
+
+TEST(Program, BadCommandLinesExitTwoWithOneLineNamingTheFault) {
+    for (const std::string args : {"--bogus", "--seconds", "--seconds ten", "--seed -3", "--levels 0",
+                                   "--headless --screenshot x.png"}) {
+        const Outcome run = RunProgram(args);
+        EXPECT_EQ(run.code, 2) << args;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+}
+
+TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
+    const fs::path data = FreshFolder("headless");
+    const Outcome run = RunProgram("--headless --seconds 30 --seed 5 --data-dir " + data.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+}
+
+TEST(Program, MissingContentExitsThreeNamingTheFile) {
+    const fs::path data = FreshFolder("content");
+    const Outcome run = RunProgram("--headless --seconds 1 --data-dir " + data.string(),
+                                   "MATCHFALL_CONTENT=" + (data / "no-content").string());
+    EXPECT_EQ(run.code, 3) << run.output;
+    EXPECT_NE(run.output.find("pictures.json"), std::string::npos) << run.output;
+}
+
+TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {
+    const fs::path data = FreshFolder("shot");
+    const fs::path png = data / "shot.png";
+    const Outcome run = RunProgram("--screenshot " + png.string() + " --frames 3 --data-dir " + data.string(),
+                                   "env -u DISPLAY -u WAYLAND_DISPLAY");
+    ASSERT_EQ(run.code, 0) << run.output;
+    std::ifstream file(png, std::ios::binary);
+    char magic[8] = {};
+    file.read(magic, 8);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+    EXPECT_GT(fs::file_size(png), 10000u);
+}
+
+}  // namespace
