@@ -14,6 +14,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -70,6 +71,10 @@ std::string Application::Start() {
     if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
         return pictures.error;
     if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    // Texts are measured headless too (layout), so the font loads in every mode.
+    FontLoad font = Font::LoadDefault();
+    if (!font.font) return font.error;
+    Font::SetDefault(std::move(font.font));
     if (window_) {
         RendererCreate created = Renderer::Create(*world_, sprites_.get());
         if (!created) return "cannot start the renderer: " + created.error;
