@@ -2,11 +2,13 @@
 
 #include "engine/content/SceneLoader.h"
 #include "game/arena/ArenaComponents.h"
+#include "game/flow/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/SessionDriver.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
 #include "game/themes/ThemeComponents.h"
+#include "game/themes/ThemeMeshes.h"
 #include "game/trace/Trace.h"
 
 namespace game {
@@ -19,10 +21,12 @@ GameSession::~GameSession() {
 }
 
 engine::ContentErrors GameSession::Start() {
+    RegisterEngineComponents();
     RegisterInfraComponents();
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();
+    RegisterThemeMeshes();
 
     engine::ContentErrors errors;
     if (!options_.tracePath.empty() && !Trace::Open(options_.tracePath)) {

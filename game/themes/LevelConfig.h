@@ -3,7 +3,6 @@
 // sprite library knows them; two pictures are the same when their names are equal.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "engine/content/FieldList.h"

@@ -1,0 +1,120 @@
+// The real game, headless, in a preference store of its own: the program's application with the
+// shipped content and a game session, plus the trace it writes, read back as JSON events.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSession.h"
+#include "game/save/PlayerData.h"
+#include "game/screens/GuideManagerPanle.h"
+
+namespace integration {
+
+struct RunOptions {
+    uint64_t seed = 42;
+    bool guidesShown = true;
+    std::optional<int> level;
+    std::optional<int> levels;
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(RunOptions options = {}) {
+        engine::Log::SetEcho(false);
+        static int runs = 0;
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("matchfall-it-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
+        std::filesystem::remove_all(folder_);
+        engine::Prefs::Instance().Open(folder_);
+        if (options.guidesShown) {
+            engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuideRunKey, 1);
+            engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuidePosHintKey, 1);
+        }
+        game::PlayerData::DiscardLoadedForTests();
+        engine::Random::Seed(options.seed);
+
+        engine::ApplicationOptions appOptions;
+        appOptions.headless = true;
+        app_ = std::make_unique<engine::Application>(appOptions);
+        const std::string failed = app_->Start();
+        EXPECT_EQ(failed, "");
+
+        game::SessionOptions session;
+        session.contentRoot = engine::Application::ContentRoot().parent_path();
+        session.level = options.level;
+        session.levels = options.levels;
+        session.tracePath = folder_ / "trace.jsonl";
+        session_ = std::make_unique<game::GameSession>(app_->world(), session);
+        const engine::ContentErrors errors = session_->Start();
+        EXPECT_TRUE(errors.empty()) << engine::Describe(errors);
+    }
+    ~HeadlessGame() {
+        session_.reset();
+        app_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Runs 1/60 s frames for `seconds` of game time, or until the session has played its levels.
+    void Run(double seconds) {
+        const int frames = static_cast<int>(seconds * 60 + 0.5);
+        for (int i = 0; i < frames && !session_->Finished(); ++i) app_->world().Frame(1.0f / 60.0f);
+    }
+    void Frame() { app_->world().Frame(1.0f / 60.0f); }
+
+    std::vector<nlohmann::json> Events(const std::string& name = {}) const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(folder_ / "trace.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json event = nlohmann::json::parse(line);
+            if (name.empty() || event["event"] == name) out.push_back(std::move(event));
+        }
+        return out;
+    }
+
+    engine::Application& app() { return *app_; }
+    game::GameSession& session() { return *session_; }
+    game::GameManager& manager() { return *game::GameManager::instance; }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<game::GameSession> session_;
+};
+
+// A body in the water, as a fall zone reports it until the characters exist.
+class ReportedFall : public game::CharacterContract {
+public:
+    ReportedFall(engine::GameObject& object, game::RoleType role) : object_(object), role_(role) {}
+    engine::GameObject& CharacterObject() const override { return object_; }
+    game::RoleType SkinRoleType() const override { return role_; }
+    const std::string& PlayerTypeName() const override { return name_; }
+    engine::Transform* MoveObject() const override { return nullptr; }
+    void ResetPos() override {}
+    void ReveiveTargt(engine::GameObject&) override {}
+    void UnInstall() override {}
+    void ResetAnimTrigger() override {}
+    void StopMoving() override {}
+    void FallToWater() override { ++fallToWater; }
+    int fallToWater = 0;
+
+private:
+    engine::GameObject& object_;
+    game::RoleType role_;
+    std::string name_;
+};
+
+}  // namespace integration
