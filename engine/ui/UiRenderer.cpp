@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/Gl.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -77,20 +78,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char info[1024] = {};
-        glGetShaderInfoLog(shader, sizeof info, nullptr, info);
-        Log::Error(std::string("UI shader does not compile: ") + info);
-    }
-    return shader;
-}
-
 GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -107,24 +94,11 @@ GLuint MakeTexture(GLint internalFormat, GLenum format, int width, int height, c
 }  // namespace
 
 UiRenderer::UiRenderer() {
-    const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        char info[1024] = {};
-        glGetProgramInfoLog(program_, sizeof info, nullptr, info);
-        Log::Error(std::string("UI shader does not link: ") + info);
-    }
-    uScreen_ = glGetUniformLocation(program_, "uScreen");
-    uUvRect_ = glGetUniformLocation(program_, "uUvRect");
-    uTexture_ = glGetUniformLocation(program_, "uTexture");
+    // GlProgram calls GL through the engine's loaded entry points (loading again for one context is free).
+    if (std::string error = gl::LoadFunctions(); !error.empty())
+        Log::Error("UI renderer: " + error);
+    else if (error = program_.Build({"UI", kVertexShader, kFragmentShader}); !error.empty())
+        Log::Error("UI renderer: " + error);
 
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
@@ -155,7 +129,6 @@ UiRenderer::~UiRenderer() {
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteVertexArrays(1, &vao_);
-    glDeleteProgram(program_);
 }
 
 void UiRenderer::RegisterSprite(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) {
@@ -193,7 +166,7 @@ unsigned UiRenderer::FontTexture(const Font& font, int page) {
 }
 
 void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int viewportHeight) {
-    if (mesh.indices().empty()) return;
+    if (mesh.indices().empty() || !program_.id()) return;
     const GLboolean depth = glIsEnabled(GL_DEPTH_TEST);
     const GLboolean cull = glIsEnabled(GL_CULL_FACE);
     const GLboolean blend = glIsEnabled(GL_BLEND);
@@ -203,9 +176,9 @@ void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int vi
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glViewport(0, 0, viewportWidth, viewportHeight);
 
-    glUseProgram(program_);
-    glUniform2f(uScreen_, screen.x, screen.y);
-    glUniform1i(uTexture_, 0);
+    program_.Use();
+    program_.Set("uScreen", screen);
+    program_.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -231,7 +204,7 @@ void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int vi
                 break;
         }
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform4f(uUvRect_, uv.x, uv.y, uv.width, uv.height);
+        program_.Set("uUvRect", Vec4{uv.x, uv.y, uv.width, uv.height});
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/GlProgram.h"
 #include "engine/ui/UiMesh.h"
 
 namespace engine {
@@ -48,8 +49,8 @@ public:
 private:
     unsigned FontTexture(const Font& font, int page);
 
-    unsigned program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
-    int uScreen_ = -1, uUvRect_ = -1, uTexture_ = -1;
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     struct FontPageTexture {
         unsigned texture = 0;
         uint32_t version = 0;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Gl.h"
+
 namespace engine::testing {
 
 class GlContext {
@@ -30,6 +32,8 @@ public:
     }
     ~GlContext() {
         if (context_) SDL_GL_DeleteContext(context_);
+        // The UI renderer loaded entry points for this context; the next context loads its own.
+        gl::ForgetFunctions();
         if (window_) SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
