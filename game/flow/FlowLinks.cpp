@@ -1,5 +1,6 @@
 #include "game/flow/FlowLinks.h"
 
+#include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
 
 namespace game::FlowLinks {
@@ -19,7 +20,9 @@ void ShowResult(bool isWin, float invokeResult) {
     if (screenStandIn) screenStandIn->OnShowResult(isWin, invokeResult);
 }
 
-void SetJoystickStates(bool /*on*/) {}
+void SetJoystickStates(bool on) {
+    if (JoystickController::instance) JoystickController::instance->SetJoystickStates(on);
+}
 
 void SwitchCamera(CameraType type) {
     if (const engine::Ref<CameraSwitcher> cameras = CameraSwitcher::Instance()) cameras->SwitchCamera(type);

@@ -2,6 +2,8 @@
 
 #include "engine/content/SceneLoader.h"
 #include "game/arena/ArenaComponents.h"
+#include "game/characters/CharacterComponents.h"
+#include "game/characters/CharacterLibrary.h"
 #include "game/flow/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/SessionDriver.h"
@@ -26,9 +28,11 @@ engine::ContentErrors GameSession::Start() {
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();
+    RegisterCharacterComponents();
     RegisterThemeMeshes();
 
-    engine::ContentErrors errors;
+    engine::ContentErrors errors = CharacterLibrary::Load(options_.contentRoot);
+    if (!errors.empty()) return errors;
     if (!options_.tracePath.empty() && !Trace::Open(options_.tracePath)) {
         errors.push_back({options_.tracePath.string(), {}, {}, "the trace file cannot be written"});
         return errors;

@@ -3,8 +3,7 @@
 // testers' level override and reports when the requested number of levels has been played.
 // Until the main page and the level-end screen exist, the session stands in for them: each level starts
 // as soon as it is prepared, and after a result the next level is prepared as the level-end screen's
-// continue would (after a win the record's level and cell progress are raised first). Until the player
-// exists, it also hands joystick movement to the tutorial, as the player's joystick handler will.
+// continue would (after a win the record's level and cell progress are raised first).
 #pragma once
 
 #include <filesystem>
@@ -38,9 +37,9 @@ public:
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    // Everything before the first frame. The pictures and sound clips must be loaded already (the
-    // scene names them). Returns every fault of the content (or of the trace file); with faults, the
-    // game must not run.
+    // Everything before the first frame: the characters' shared data (rig, clips, looks), then the scene.
+    // The pictures and sound clips must be loaded already (the scene names them). Returns every fault of
+    // the content (or of the trace file); with faults, the game must not run.
     engine::ContentErrors Start();
 
     // The requested number of levels has ended.

@@ -1,11 +1,9 @@
 #include "game/flow/SessionDriver.h"
 
 #include "engine/core/World.h"
-#include "engine/ui/VirtualJoystick.h"
 #include "game/flow/GameManager.h"
 #include "game/infra/SoundManager.h"
 #include "game/save/PlayerData.h"
-#include "game/screens/GuideManagerPanle.h"
 
 namespace game {
 
@@ -21,11 +19,6 @@ void SessionDriver::OnDestroy() { FlowLinks::SetScreenStandIn(nullptr); }
 void SessionDriver::Start() {
     // The main page starts or stops the music by the saved switch before the first frame.
     SoundManager::instance().PLayBGM(PlayerData::Get().musicOpen);
-    for (const engine::Ref<engine::VirtualJoystick>& stick : world().FindObjectsOfType<engine::VirtualJoystick>(true)) {
-        stick->onMove.AddListener([](const std::string&, engine::Vec2) {
-            if (GuideManagerPanle::instance) GuideManagerPanle::instance->ContinueGame();
-        });
-    }
 }
 
 void SessionDriver::LateUpdate() {

@@ -1,7 +1,6 @@
 // The session's own component in the scene: counts the levels that end; in place of the main page it
-// starts the music by the saved switch and starts each level once prepared, in place of the level-end
-// screen it continues to the next level, and in place of the player it relays joystick movement to the
-// tutorial hints (see GameSession).
+// starts the music by the saved switch and starts each level once prepared, and in place of the
+// level-end screen it continues to the next level (see GameSession).
 #pragma once
 
 #include <optional>

@@ -25,6 +25,9 @@ namespace integration {
 
 struct RunOptions {
     uint64_t seed = 42;
+    // With the player and the bots of the scene; without them the flow runs on its own, so that its
+    // timing is measured apart from what the characters do on the board.
+    bool characters = false;
     bool guidesShown = true;
     std::optional<int> level;
     std::optional<int> levels;
@@ -60,6 +63,11 @@ public:
         session_ = std::make_unique<game::GameSession>(app_->world(), session);
         const engine::ContentErrors errors = session_->Start();
         EXPECT_TRUE(errors.empty()) << engine::Describe(errors);
+        if (!options.characters && game::GameManager::instance) {
+            game::GameManager::instance->playerController = {};
+            game::GameManager::instance->enemyTemplate = {};
+            if (engine::GameObject* player = app_->world().Find("Characters/Player")) player->SetActive(false);
+        }
     }
     ~HeadlessGame() {
         session_.reset();

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "LevelFlowFixture.h"
-#include "engine/input/InputSystem.h"
 
 namespace {
 
@@ -77,19 +76,46 @@ TEST(LevelFlow, ReleasedPlatformsDropIntoTheWaterAndComeBack) {
     for (const auto& p : layout) EXPECT_NEAR(p->transform().localPosition().y, p->startLocalPos.y, 1e-3f);
 }
 
-TEST(LevelFlow, SameSeedSameDeal) {
+TEST(LevelFlow, WithTheCharactersLevelOneHasEightBotsAndFallsEndTheLevels) {
+    HeadlessGame game(RunOptions{.characters = true, .levels = 2});
+    game.Run(120.0);
+    const auto prepared = game.Events("level_prepared");
+    ASSERT_GE(prepared.size(), 1u);
+    EXPECT_EQ(prepared[0]["level"], 1);
+    EXPECT_EQ(prepared[0]["theme"], "Default");
+    EXPECT_EQ(prepared[0]["layout"], 3);
+    EXPECT_EQ(prepared[0]["bots"], 8);
+    // Every end of a level comes from a fall the characters reported themselves.
+    EXPECT_TRUE(game.session().Finished());
+    int ends = 0;
+    std::string lastFall;
+    for (const json& e : game.Events()) {
+        if (e["event"] == "character_fell") lastFall = e["role"];
+        if (e["event"] == "level_failed") {
+            ++ends;
+            EXPECT_EQ(lastFall, "Player");
+        }
+        if (e["event"] == "level_completed") {
+            ++ends;
+            EXPECT_EQ(lastFall, "Enemy");
+        }
+    }
+    EXPECT_EQ(ends, 2);
+}
+
+TEST(LevelFlow, SameSeedSameGame) {
     std::vector<json> first, second;
     {
-        HeadlessGame game(RunOptions{.seed = 9});
-        game.Run(11.0);
-        first = game.Events("pictures_dealt");
+        HeadlessGame game(RunOptions{.seed = 9, .characters = true});
+        game.Run(20.0);
+        first = game.Events();
     }
     {
-        HeadlessGame game(RunOptions{.seed = 9});
-        game.Run(11.0);
-        second = game.Events("pictures_dealt");
+        HeadlessGame game(RunOptions{.seed = 9, .characters = true});
+        game.Run(20.0);
+        second = game.Events();
     }
-    ASSERT_EQ(first.size(), 2u);
+    ASSERT_GE(first.size(), 3u);
     EXPECT_EQ(first, second);
 }
 
@@ -151,31 +177,33 @@ TEST(LevelFlow, LevelFlagSetsTheSavedLevelForThisRunOnly) {
     EXPECT_NE(stored.GetString("PlayerData").find("\"Level\":6"), std::string::npos);
 }
 
-TEST(LevelFlow, FirstRoundOnAFreshStoreWaitsForTheJoystick) {
+TEST(LevelFlow, FirstRoundOnAFreshStoreHoldsUntilTheTutorialIsReleased) {
     HeadlessGame game(RunOptions{.guidesShown = false});
     game.Run(6.0);
     EXPECT_EQ(game.Events("round_start").size(), 1u);
     EXPECT_TRUE(game.Events("pictures_dealt").empty());
+    EXPECT_EQ(engine::Prefs::Instance().GetInt(game::GuideManagerPanle::kGuideRunKey), 1);
 
-    engine::InputSystem& input = game.app().input();
-    input.InjectKey(engine::Key::W, true);
-    game.Run(0.2);
-    input.InjectKey(engine::Key::W, false);
-    game.Run(0.3);
+    // What the player's joystick handler does on every move report.
+    game::GuideManagerPanle& guide = *game::GuideManagerPanle::instance;
+    guide.ContinueGame();
+    game.Run(0.5);
     ASSERT_EQ(game.Events("pictures_dealt").size(), 1u);
     EXPECT_EQ(game.Events("pictures_dealt")[0]["platforms"].size(), 5u);  // one reserved for the target
 
     game.Run(3.2);  // the reveal holds for the target hint
     ASSERT_EQ(game.Events("target_revealed").size(), 1u);
+    EXPECT_EQ(engine::Prefs::Instance().GetInt(game::GuideManagerPanle::kGuidePosHintKey), 1);
     game.Run(2.0);
     EXPECT_TRUE(game.Events("countdown").empty());
-    input.InjectKey(engine::Key::D, true);
-    game.Run(0.1);
-    input.InjectKey(engine::Key::D, false);
+    guide.ContinueGame();
     game.Run(0.2);
     EXPECT_EQ(game.Events("countdown").size(), 1u);
-    EXPECT_EQ(engine::Prefs::Instance().GetInt(game::GuideManagerPanle::kGuideRunKey), 1);
-    EXPECT_EQ(engine::Prefs::Instance().GetInt(game::GuideManagerPanle::kGuidePosHintKey), 1);
+
+    // The next round holds no more.
+    game.Run(4.0 + 3.3 + 0.4);
+    ASSERT_EQ(game.Events("round_start").size(), 2u);
+    EXPECT_EQ(game.Events("pictures_dealt").size(), 2u);
 }
 
 }  // namespace
