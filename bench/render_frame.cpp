@@ -34,6 +34,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/VirtualJoystick.h"
+#include "tests/engine/render/BoardScene.h"
 
 namespace {
 
@@ -96,16 +97,11 @@ public:
 private:
     void BuildLook() {
         RenderSettings& s = RenderSettings::Current();
-        s.skybox = SkyMaterial::Gradient({0.30f, 0.58f, 0.94f}, {0.78f, 0.90f, 0.99f}, {0.55f, 0.72f, 0.85f});
-        s.ambientSkyColor = {0.70f, 0.78f, 0.92f};
-        s.ambientEquatorColor = {0.62f, 0.66f, 0.70f};
-        s.ambientGroundColor = {0.36f, 0.40f, 0.46f};
-        s.fog = true;
-        s.fogColor = {0.78f, 0.90f, 0.99f};
+        test::UseDefaultThemeLook(s);
+        // The 6 x 6 board reaches further than a 4 x 4 one: fog and shadows end further out.
         s.fogStartDistance = 30;
         s.fogEndDistance = 90;
         s.shadowDistance = 45;
-        s.lightDirection = {0.35f, -0.75f, -0.55f};
         world.CreateObject("Water").AddComponent<WaterSurface>();
         GameObject& cam = world.CreateObject("Main Camera");
         cam.SetTag("MainCamera");
@@ -122,22 +118,9 @@ private:
     void BuildBoard() {
         const std::vector<std::string> names = sprites->Names();
         const float half = (kSide - 1) * kSpacing * 0.5f;
-        for (int i = 0; i < kSide * kSide; ++i) {
-            GameObject& platform = world.CreateObject("Platform");
-            platform.transform().SetPosition(
-                {(i % kSide) * kSpacing - half, 0.2f, (i / kSide) * kSpacing - half});
-            platform.transform().SetLocalScale({2.2f, 0.8f, 2.2f});
-            platform.AddComponent<MeshRenderer>(
-                std::string(meshes::kPlatformTile),
-                i % 2 == (i / kSide) % 2 ? Color{0.99f, 0.93f, 0.80f} : Color{0.96f, 0.84f, 0.70f});
-            GameObject& image = world.CreateObject("Platform Image", &platform.transform());
-            image.transform().SetLocalPosition({0, 0.51f, 0});
-            image.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
-            image.transform().SetLocalScale({1 / 2.2f, 1 / 2.2f, 1});
-            SpriteRenderer& picture = image.AddComponent<SpriteRenderer>();
-            picture.sprite = names[static_cast<size_t>(i * 7) % names.size()];
-            picture.size = {1.7f, 1.7f};
-        }
+        for (int i = 0; i < kSide * kSide; ++i)
+            test::AddPlatform(world, {(i % kSide) * kSpacing - half, 0.2f, (i / kSide) * kSpacing - half},
+                              i % 2 == (i / kSide) % 2, names[static_cast<size_t>(i * 7) % names.size()]);
         const float z = half + 4.5f;
         for (float x : {-2.4f, 2.4f}) {
             GameObject& post = world.CreateObject("Billboard Post");

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WaterSurface.h"
+#include "tests/engine/render/BoardScene.h"
 #include "tests/engine/render/GlTestContext.h"
 
 namespace engine {
@@ -339,35 +340,14 @@ TEST_F(RendererScreenshotTest, GameBoardSceneShowsEveryPart) {
     const SpriteLoad pictures = sprites_->LoadManifest(std::filesystem::path(MATCHFALL_SOURCE_DIR) /
                                                        "content/pictures/pictures.json");
     ASSERT_TRUE(pictures) << pictures.error;
-    RenderSettings& s = RenderSettings::Current();
-    s.skybox = SkyMaterial::Gradient({0.30f, 0.58f, 0.94f}, {0.78f, 0.90f, 0.99f}, {0.55f, 0.72f, 0.85f});
-    s.ambientSkyColor = {0.70f, 0.78f, 0.92f};
-    s.ambientEquatorColor = {0.62f, 0.66f, 0.70f};
-    s.ambientGroundColor = {0.36f, 0.40f, 0.46f};
-    s.fog = true;
-    s.fogColor = {0.78f, 0.90f, 0.99f};
-    s.fogStartDistance = 25;
-    s.fogEndDistance = 75;
-    s.shadowDistance = 40;
-    s.lightDirection = {0.35f, -0.75f, -0.55f};
-
+    test::UseDefaultThemeLook(RenderSettings::Current());
     GameObject& water = world_->CreateObject("Water");
     water.AddComponent<WaterSurface>();
     const char* names[] = {"apple", "banana", "apple", "",      "bee",    "", "apple", "anchor",
                            "",      "bomb",   "bone",  "apple", "banana", "", "bee",   "anchor"};
     for (int i = 0; i < 16; ++i) {
         const float x = static_cast<float>(i % 4) * 2.6f - 3.9f, z = static_cast<float>(i / 4) * 2.6f - 3.9f;
-        MeshRenderer& tile =
-            AddMesh("Platform", meshes::kPlatformTile, {x, 0.2f, z}, {2.2f, 0.8f, 2.2f},
-                    i % 2 == (i / 4) % 2 ? Color{0.99f, 0.93f, 0.80f} : Color{0.96f, 0.84f, 0.70f});
-        if (!*names[i]) continue;
-        GameObject& image = world_->CreateObject("Platform Image", &tile.transform());
-        image.transform().SetLocalPosition({0, 0.51f, 0});
-        image.transform().SetLocalRotation(Quat::Euler(90, 0, 0));
-        image.transform().SetLocalScale({1 / 2.2f, 1 / 2.2f, 1});
-        SpriteRenderer& picture = image.AddComponent<SpriteRenderer>();
-        picture.sprite = names[i];
-        picture.size = {1.7f, 1.7f};
+        test::AddPlatform(*world_, {x, 0.2f, z}, i % 2 == (i / 4) % 2, names[i]);
     }
     const Color skins[] = {{0.95f, 0.35f, 0.35f}, {0.35f, 0.65f, 0.98f}, {0.98f, 0.78f, 0.25f},
                            {0.55f, 0.85f, 0.45f}, {0.80f, 0.50f, 0.95f}, {1.0f, 0.55f, 0.75f}};
