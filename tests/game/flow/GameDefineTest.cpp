@@ -5,24 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "tests/game/flow/ScriptedDraws.h"
 
 namespace {
 
+using flow_test::ScriptedDraws;
 using game::GameDefine;
-
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::initializer_list<int> draws)
-        : previous_(engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>(draws))) {}
-    ~ScriptedDraws() { engine::Random::SetSource(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::RandomSource> previous_;
-};
 
 TEST(GameDefineTest, LevelOneIsAlwaysThreeWithoutDrawing) {
     for (int seed = 0; seed < 50; ++seed) {

@@ -6,27 +6,18 @@
 
 #include <climits>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "tests/game/flow/ScriptedDraws.h"
 
 namespace {
 
+using flow_test::ScriptedDraws;
 using game::RandomSet;
-
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::initializer_list<int> draws)
-        : previous_(engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>(draws))) {}
-    ~ScriptedDraws() { engine::Random::SetSource(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::RandomSource> previous_;
-};
 
 class WarningCapture {
 public:
