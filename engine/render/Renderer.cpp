@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -38,6 +39,18 @@ Vec3 Linear(Color c) {
 
 Vec3 LightDirection(const RenderSettings& s) {
     return s.lightDirection.SqrLength() > 1e-8f ? s.lightDirection.Normalized() : Vec3{0, -1, 0};
+}
+
+// A vertex array over a new buffer of xyz positions; left bound, so that an index buffer may join it.
+void MakePositionArray(const float* positions, size_t floatCount, GLuint& vao, GLuint& vbo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floatCount * sizeof(float)), positions,
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(kPositionAttribute);
+    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
 }
 
 }  // namespace
@@ -95,23 +108,11 @@ std::string Renderer::Init() {
     // A unit quad in the x-y plane (two triangles, wound to face -z) for pictures and particles.
     const float quad[] = {-0.5f, -0.5f, 0, -0.5f, 0.5f, 0, 0.5f, 0.5f,  0,
                           -0.5f, -0.5f, 0, 0.5f,  0.5f, 0, 0.5f, -0.5f, 0};
-    glGenVertexArrays(1, &quadVao_);
-    glGenBuffers(1, &quadVbo_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    MakePositionArray(quad, std::size(quad), quadVao_, quadVbo_);
 
     // One triangle covering the screen for the sky.
     const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
-    glGenVertexArrays(1, &skyVao_);
-    glGenBuffers(1, &skyVbo_);
-    glBindVertexArray(skyVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, skyVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(sky), sky, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+    MakePositionArray(sky, std::size(sky), skyVao_, skyVbo_);
     glBindVertexArray(0);
 
     glGenBuffers(1, &instanceVbo_);
@@ -193,15 +194,8 @@ Renderer::WaterGrid& Renderer::WaterGridFor(int resolution) {
             indices.insert(indices.end(), {i, j, static_cast<uint16_t>(j + 1), i,
                                            static_cast<uint16_t>(j + 1), static_cast<uint16_t>(i + 1)});
         }
-    glGenVertexArrays(1, &g.vao);
-    glGenBuffers(1, &g.vbo);
+    MakePositionArray(vertices.data(), vertices.size(), g.vao, g.vbo);
     glGenBuffers(1, &g.ebo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-                 GL_STATIC_DRAW);
-    glEnableVertexAttribArray(kPositionAttribute);
-    glVertexAttribPointer(kPositionAttribute, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
                  indices.data(), GL_STATIC_DRAW);
