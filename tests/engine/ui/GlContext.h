@@ -1,8 +1,7 @@
-// An offscreen GL ES 3.0 context through SDL's offscreen video driver (Mesa's software renderer), for
-// screenshot tests; reads the framebuffer back and writes PNGs for people to look at.
+// A GL ES 3.0 context for UI screenshot tests (the renderer tests' one: offscreen without a display);
+// reads the framebuffer back and writes PNGs for people to look at.
 #pragma once
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
 
@@ -11,36 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Gl.h"
+#include "tests/engine/render/GlTestContext.h"
 
 namespace engine::testing {
 
 class GlContext {
 public:
-    GlContext(int width, int height) : width_(width), height_(height) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            error_ = SDL_GetError();
-            return;
-        }
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("ui test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (!context_) error_ = SDL_GetError();
-    }
-    ~GlContext() {
-        if (context_) SDL_GL_DeleteContext(context_);
-        // The UI renderer loaded entry points for this context; the next context loads its own.
-        gl::ForgetFunctions();
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
+    GlContext(int width, int height) : width_(width), height_(height), error_(context_.Open(width, height)) {}
     GlContext(const GlContext&) = delete;
     GlContext& operator=(const GlContext&) = delete;
 
-    bool ok() const { return context_ != nullptr; }
+    bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
 
     void Clear(float r, float g, float b) {
@@ -65,8 +45,7 @@ public:
 
 private:
     int width_, height_;
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    test::GlTestContext context_;
     std::string error_;
 };
 
