@@ -9,14 +9,14 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
     int width = 0, height = 0;
     // RGBA, rows from the top.
     std::vector<uint8_t> pixels;
 };
 
 struct ImageLoad {
-    Image image;
+    PixelImage image;
     std::string error;
     explicit operator bool() const { return error.empty(); }
 };

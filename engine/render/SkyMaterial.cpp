@@ -29,7 +29,7 @@ CubeLoad SkyMaterial::LoadCube(const std::array<std::filesystem::path, 6>& faces
             out.error = "sky cube: " + load.error;
             return out;
         }
-        const Image& image = load.image;
+        const PixelImage& image = load.image;
         if (image.width != image.height || (i > 0 && image.width != cube->size)) {
             out.error = "sky cube: picture file '" + faces[i].string() + "' is " +
                         std::to_string(image.width) + "x" + std::to_string(image.height) +

@@ -9,7 +9,7 @@
 namespace engine {
 using namespace gl;
 
-void BleedEdgeColours(Image& image) {
+void BleedEdgeColours(PixelImage& image) {
     const int w = image.width, h = image.height;
     std::vector<uint8_t>& px = image.pixels;
     std::vector<uint8_t> known(static_cast<size_t>(w) * h);
@@ -50,7 +50,7 @@ void BleedEdgeColours(Image& image) {
             for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<uint8_t>(sum[c] / count);
 }
 
-void ShrinkToFit(Image& image, int maxSize) {
+void ShrinkToFit(PixelImage& image, int maxSize) {
     while (image.width > maxSize || image.height > maxSize) {
         const int w = std::max(1, image.width / 2), h = std::max(1, image.height / 2);
         std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
@@ -72,7 +72,7 @@ void ShrinkToFit(Image& image, int maxSize) {
     }
 }
 
-unsigned CreateTexture(Image image, int maxSize) {
+unsigned CreateTexture(PixelImage image, int maxSize) {
     BleedEdgeColours(image);
     ShrinkToFit(image, maxSize);
     // GL's first row is v = 0: store the bottom row first so that uv (0, 0) is the lower-left corner.

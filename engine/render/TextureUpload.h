@@ -10,11 +10,11 @@
 namespace engine {
 
 // Fills the colour of fully transparent pixels from nearby opaque ones; alpha is left as it is.
-void BleedEdgeColours(Image& image);
+void BleedEdgeColours(PixelImage& image);
 // Halves the picture until neither side exceeds maxSize (box filter).
-void ShrinkToFit(Image& image, int maxSize);
+void ShrinkToFit(PixelImage& image, int maxSize);
 
-unsigned CreateTexture(Image image, int maxSize);
+unsigned CreateTexture(PixelImage image, int maxSize);
 unsigned CreateCubeTexture(const CubeFaces& cube);
 void DeleteTexture(unsigned texture);
 

@@ -88,7 +88,7 @@ protected:
     }
 
     // Renders some frames and reads the last one back through a PNG file.
-    Image Shoot(const std::string& name, int frames = 3) {
+    PixelImage Shoot(const std::string& name, int frames = 3) {
         for (int i = 0; i < frames; ++i) world_->Frame(1.0f / 60.0f);
         const auto dir = std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots";
         std::filesystem::create_directories(dir);
@@ -100,7 +100,7 @@ protected:
         EXPECT_TRUE(load) << load.error;
         return std::move(load.image);
     }
-    static Rgb Pixel(const Image& image, int x, int y) {
+    static Rgb Pixel(const PixelImage& image, int x, int y) {
         const uint8_t* p = &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
         return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f};
     }
@@ -134,7 +134,7 @@ TEST_F(RendererScreenshotTest, LitBoxWithFogAndSkyIsNotBlankAndShowsTheSkyAtTheT
     AddCamera({0, 4, -8}, {0, 0.5f, 0});
     AddMesh("Box", meshes::kBox, {0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.95f, 0.55f, 0.35f});
     AddMesh("Ground", meshes::kPlane, {0, 0, 0}, {3, 1, 3}, {0.55f, 0.8f, 0.5f});
-    const Image image = Shoot("lit_box_fog_sky");
+    const PixelImage image = Shoot("lit_box_fog_sky");
     ASSERT_EQ(image.width, kWidth);
     ASSERT_EQ(image.height, kHeight);
 
@@ -182,7 +182,7 @@ TEST_F(RendererScreenshotTest, ACubeSkyShowsTheFaceTheCameraLooksAt) {
     for (const Case c : {Case{{0, 0, 1}, colours[4]}, Case{{1, 0, 0}, colours[0]},
                          Case{{0, 1, 0.001f}, colours[2]}, Case{{0, -1, 0.001f}, colours[3]}}) {
         camera.transform().LookAt(c.look);
-        const Image image = Shoot("cube_sky", 1);
+        const PixelImage image = Shoot("cube_sky", 1);
         EXPECT_LT(Distance(Pixel(image, image.width / 2, image.height / 2), c.expected), 0.05f)
             << c.look.x << " " << c.look.y << " " << c.look.z;
     }
@@ -207,7 +207,7 @@ TEST_F(RendererScreenshotTest, FogTurnsFarObjectsIntoTheFogColour) {
     const Color red{0.9f, 0.1f, 0.1f};
     AddMesh("Near", meshes::kBox, {-1.5f, 0, 6}, {2, 2, 2}, red);
     AddMesh("Far", meshes::kBox, {12, 0, 60}, {12, 12, 12}, red);
-    const Image image = Shoot("fog");
+    const PixelImage image = Shoot("fog");
     const Rgb nearPixel = Pixel(image, image.width / 2 - 60, image.height / 2);
     const Rgb farPixel = Pixel(image, image.width / 2 + 70, image.height / 2);
     EXPECT_GT(nearPixel.r, nearPixel.g + 0.3f) << "a box before the fog keeps its colour";
@@ -226,7 +226,7 @@ TEST_F(RendererScreenshotTest, ShadowDarkensTheGroundBehindABoxUpToTheShadowDist
     };
     for (const Case c : {Case{40, true}, Case{0, false}}) {
         s.shadowDistance = c.shadowDistance;
-        const Image image = Shoot("shadow_" + std::to_string(static_cast<int>(c.shadowDistance)));
+        const PixelImage image = Shoot("shadow_" + std::to_string(static_cast<int>(c.shadowDistance)));
         // World (2.2, 0, 0) lies in the shadow; (-2.2, 0, 0) on the other side, in the light.
         const Camera& camera = *Camera::main();
         const Vec3 inShadow = camera.WorldToScreenPoint({2.2f, 0, 0});
@@ -261,7 +261,7 @@ TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
                          Case{false, true, blue, green}, Case{true, true, yellow, red}}) {
         picture.flipX = c.flipX;
         picture.flipY = c.flipY;
-        const Image image = Shoot("picture_flip_" + std::to_string(c.flipX) + std::to_string(c.flipY), 1);
+        const PixelImage image = Shoot("picture_flip_" + std::to_string(c.flipX) + std::to_string(c.flipY), 1);
         const int cx = image.width / 2, cy = image.height / 2, d = 40;
         EXPECT_LT(Distance(Pixel(image, cx - d, cy - d), c.topLeft), 0.05f) << c.flipX << c.flipY;
         EXPECT_LT(Distance(Pixel(image, cx + d, cy + d), c.bottomRight), 0.05f) << c.flipX << c.flipY;
@@ -274,8 +274,8 @@ TEST_F(RendererScreenshotTest, WaterIsBlueAndMovesWithTime) {
     GameObject& go = world_->CreateObject("Water");
     WaterSurface& water = go.AddComponent<WaterSurface>();
     water.waveHeight = 0.3f;
-    const Image first = Shoot("water_a", 1);
-    const Image later = Shoot("water_b", 30);
+    const PixelImage first = Shoot("water_a", 1);
+    const PixelImage later = Shoot("water_b", 30);
     const Rgb w = Pixel(first, first.width / 2, first.height * 3 / 4);
     EXPECT_GT(w.b, w.r + 0.2f) << "water is blue";
     int changed = 0;
@@ -295,7 +295,7 @@ TEST_F(RendererScreenshotTest, ParticleBurstShowsAndIsGoneAfterItsDuration) {
     burst.shape = ParticleBurst::Shape::Star;
     burst.count = 40;
     burst.gravity = 2;
-    const auto greenPixels = [&](const Image& image) {
+    const auto greenPixels = [&](const PixelImage& image) {
         int n = 0;
         for (int y = 0; y < image.height; y += 2)
             for (int x = 0; x < image.width; x += 2) {
@@ -372,7 +372,7 @@ TEST_F(RendererScreenshotTest, GameBoardSceneShowsEveryPart) {
     kick.AddComponent<ParticleBurst>();
 
     AddCamera({0, 13, -11}, {0, 0, 1.2f}).fieldOfView = 55;
-    const Image image = Shoot("game_board", 8);
+    const PixelImage image = Shoot("game_board", 8);
     const Rgb top = Pixel(image, image.width / 2, 1);
     EXPECT_GT(top.b, top.r + 0.1f) << "sky at the top";
     const Rgb bottom = Pixel(image, 8, image.height - 8);

@@ -114,14 +114,14 @@ TEST_F(SpriteLibraryTest, TexturesNeedAGlContextAndSaySoWithoutOne) {
 
 TEST(TextureUploadTest, TransparentPixelsTakeTheColourOfTheirOpaqueNeighbours) {
     // One opaque red pixel in a transparent black 5 x 1 strip, then a half-transparent green one.
-    Image image{5, 1, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 128}};
+    PixelImage image{5, 1, {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 128}};
     BleedEdgeColours(image);
     EXPECT_EQ(image.pixels[4], 255) << "red flows into its transparent neighbour";
     EXPECT_EQ(image.pixels[7], 0) << "alpha is kept";
     EXPECT_EQ(image.pixels[13], 255) << "green flows into its neighbour";
     EXPECT_EQ(image.pixels[19], 128);
 
-    Image big{300, 100, std::vector<uint8_t>(300 * 100 * 4, 90)};
+    PixelImage big{300, 100, std::vector<uint8_t>(300 * 100 * 4, 90)};
     ShrinkToFit(big, 128);
     EXPECT_EQ(big.width, 75);
     EXPECT_EQ(big.height, 25);
