@@ -2,10 +2,8 @@
 
 #include <cmath>
 #include <limits>
-#include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
@@ -26,6 +24,42 @@ constexpr float kDriftRadius = 0.7f;
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+engine::Vec3 Flat(engine::Vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+bool Standing(const Platform& platform) {
+    if (!platform.gameObject().activeInHierarchy() || !platform.m_Rigidbody ||
+        !platform.m_Rigidbody->isKinematic())
+        return false;
+    return std::abs(platform.transform().localPosition().y - platform.startLocalPos.y) < kStandingTolerance;
+}
+
+// Whether a point lies over a standing platform, at least `margin` inside its edge (a negative margin
+// reaches past the edge, across the narrow gaps between neighbours).
+bool OverStandingPlatform(const Board& board, engine::Vec3 point, float margin) {
+    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
+        if (!platform || !platform->m_Collider || !Standing(*platform)) continue;
+        const engine::Transform& place = platform->transform();
+        const engine::Vec3 half = platform->m_Collider->Shape(place.lossyScale()).halfExtents;
+        const engine::Vec3 local = place.InverseTransformDirection(point - place.position());
+        if (std::abs(local.x) <= half.x - margin && std::abs(local.z) <= half.z - margin) return true;
+    }
+    return false;
+}
+
+// Whether the straight way from `from` to `to` stays over standing platforms, its end well inside one.
+bool WalkableLine(const Board& board, engine::Vec3 from, engine::Vec3 to) {
+    const float length = FlatDistance(from, to);
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+    for (int i = 1; i <= samples; ++i) {
+        const float margin = i == samples ? kEdgeMargin : -kEdgeMargin;
+        if (!OverStandingPlatform(board, engine::Lerp(from, to, static_cast<float>(i) / samples), margin))
+            return false;
+    }
+    return true;
 }
 
 // The revealed target picture, or empty while the billboard hides it.
@@ -50,83 +84,55 @@ float AutoPilot::NextUniform(float a, float b) {
     return a + (b - a) * static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
 }
 
-bool AutoPilot::Standing(const Platform& platform) {
-    if (!platform.gameObject().activeInHierarchy() || !platform.m_Rigidbody) return false;
-    if (!platform.m_Rigidbody->isKinematic()) return false;
-    return std::abs(platform.transform().localPosition().y - platform.startLocalPos.y) < kStandingTolerance;
-}
-
-bool AutoPilot::OverStandingPlatform(const Board& board, engine::Vec3 point, float margin) {
-    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
-        if (!platform || !Standing(*platform) || !platform->m_Collider) continue;
-        const engine::Transform& place = platform->transform();
-        const engine::Vec3 half = platform->m_Collider->Shape(place.lossyScale()).halfExtents;
-        const engine::Vec3 local = place.InverseTransformDirection(point - place.position());
-        if (std::abs(local.x) <= half.x - margin && std::abs(local.z) <= half.z - margin) return true;
-    }
-    return false;
-}
-
-bool AutoPilot::WalkableLine(const Board& board, engine::Vec3 from, engine::Vec3 to) {
-    const float length = FlatDistance(from, to);
-    const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
-    for (int i = 1; i <= samples; ++i) {
-        // Gaps between neighbouring platforms are narrower than a stride: only the end must have room.
-        const float margin = i == samples ? kEdgeMargin : -kEdgeMargin;
-        if (!OverStandingPlatform(board, engine::Lerp(from, to, static_cast<float>(i) / samples), margin))
-            return false;
-    }
-    return true;
-}
-
 std::optional<AutoPilot::Goal> AutoPilot::TargetGoal(const Board& board, const std::string& target,
                                                      engine::Vec3 at) const {
     std::optional<Goal> best;
     float bestDistance = std::numeric_limits<float>::max();
     for (const engine::Ref<Platform>& platform : board.GetBoard()) {
-        if (!platform || !Standing(*platform) || !platform->m_PlatformImage) continue;
-        if (platform->m_PlatformImage->sprite != target) continue;
+        if (!platform || !platform->m_PlatformImage || platform->m_PlatformImage->sprite != target) continue;
         const engine::Vec3 centre = platform->transform().position();
-        const float distance = FlatDistance(at, centre);
-        if (distance < bestDistance) {
+        if (const float distance = FlatDistance(at, centre); distance < bestDistance) {
             bestDistance = distance;
-            best = Goal{centre, true, {}, engine::Time::time()};
+            best = Goal{centre, true, engine::Time::time()};
         }
-    }
-    return best;
-}
-
-std::optional<AutoPilot::Goal> AutoPilot::BumpGoal(const GameManager& manager, engine::Vec3 at) const {
-    const Board* board = manager.currentBoardCtrl.Get();
-    std::optional<Goal> best;
-    float bestDistance = bumpRange;
-    for (const ContractRef<EnemyContract>& entry : manager.currentEnemy) {
-        const auto* bot = dynamic_cast<Enemy*>(entry.Get());
-        if (!bot || bot->inFalling || !bot->CanKick() || !bot->gameObject().activeInHierarchy()) continue;
-        const engine::Transform* body = bot->moveObject();
-        if (!body) continue;
-        const engine::Vec3 where = body->position();
-        const float distance = FlatDistance(at, where);
-        if (distance >= bestDistance || !board || !WalkableLine(*board, at, where)) continue;
-        bestDistance = distance;
-        best = Goal{where, false, engine::Ref<Enemy>(const_cast<Enemy*>(bot)), engine::Time::time()};
     }
     return best;
 }
 
 std::optional<AutoPilot::Goal> AutoPilot::RoamGoal(const Board& board, engine::Vec3 at) {
     const std::vector<engine::Ref<Platform>>& platforms = board.GetBoard();
-    if (platforms.empty()) return std::nullopt;
     // A few tries at a random standing platform that can be walked to in a straight line.
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const size_t index =
-            static_cast<size_t>(NextUniform(0, static_cast<float>(platforms.size()) - 0.001f));
+    for (int attempt = 0; attempt < 8 && !platforms.empty(); ++attempt) {
+        const auto index = static_cast<size_t>(NextUniform(0, static_cast<float>(platforms.size()) - 0.001f));
         const Platform* platform = platforms[index].Get();
         if (!platform || !Standing(*platform)) continue;
         const engine::Vec3 centre = platform->transform().position();
-        if (WalkableLine(board, at, centre)) return Goal{centre, false, {}, engine::Time::time()};
+        if (WalkableLine(board, at, centre)) return Goal{centre, false, engine::Time::time()};
     }
     return std::nullopt;
+}
+
+std::optional<engine::Vec3> AutoPilot::BotOnTheWay(const GameManager& manager, engine::Vec3 at,
+                                                   engine::Vec3 heading) const {
+    const Board* board = manager.currentBoardCtrl.Get();
+    const engine::Vec3 ahead = Flat(heading).Normalized();
+    const float cosLimit = std::cos(bumpAngle * engine::kDeg2Rad);
+    std::optional<engine::Vec3> best;
+    float bestDistance = bumpRange;
+    for (const ContractRef<EnemyContract>& entry : manager.currentEnemy) {
+        const auto* bot = dynamic_cast<const Enemy*>(entry.Get());
+        if (!bot || bot->inFalling || !bot->CanKick() || !bot->gameObject().activeInHierarchy()) continue;
+        const engine::Transform* body = bot->moveObject();
+        if (!body) continue;
+        const engine::Vec3 where = body->position();
+        const float distance = FlatDistance(at, where);
+        if (distance >= bestDistance || distance < 1e-3f) continue;
+        if (engine::Dot(Flat(where - at) / distance, ahead) < cosLimit) continue;
+        if (!board || !OverStandingPlatform(*board, where, kEdgeMargin)) continue;
+        bestDistance = distance;
+        best = where;
+    }
+    return best;
 }
 
 engine::Vec2 AutoPilot::Decide(const GameManager& manager, engine::Vec3 at) {
@@ -136,59 +142,42 @@ engine::Vec2 AutoPilot::Decide(const GameManager& manager, engine::Vec3 at) {
 
     const std::string target = RevealedTarget(manager);
     if (target != seenTarget_) {
-        // A reveal takes a moment to notice: until then the pilot goes on with what it was doing.
         seenTarget_ = target;
         if (goal_ && goal_->stayThere) goal_.reset();
         if (!target.empty()) {
-            reactAt_ = now + NextUniform(reactionMin, reactionMax);
-            distractedUntil_ = NextUniform(0, 1) < distractChance ? reactAt_ + distractSeconds : 0;
+            const bool distracted = NextUniform(0, 1) < distractChance;
+            reactAt_ = now + (distracted ? NextUniform(distractedReactionMin, distractedReactionMax)
+                                         : NextUniform(reactionMin, reactionMax));
         }
     }
-
-    if (goal_ && goal_->bot) {
-        // A chased bot that was kicked, fell or vanished is no goal any more.
-        const Enemy* bot = goal_->bot.Get();
-        if (!bot || bot->inFalling || !bot->CanKick() || !bot->moveObject())
-            goal_.reset();
-        else
-            goal_->point = bot->moveObject()->position();
-    }
-    if (goal_ && !goal_->stayThere && now - goal_->chosenAt > giveUpSeconds) goal_.reset();
 
     if (!target.empty() && now >= reactAt_) {
-        if (now < distractedUntil_) {
-            if (!goal_ || !goal_->bot) goal_ = BumpGoal(manager, at);
-        } else if (!goal_ || !goal_->stayThere) {
-            // Standing on the nearest target is all that matters now.
-            goal_ = TargetGoal(*board, target, at);
-        }
-    } else if (!goal_ || (!goal_->bot && FlatDistance(at, goal_->point) < arriveRadius)) {
-        goal_ = BumpGoal(manager, at);
-        if (!goal_) goal_ = RoamGoal(*board, at);
+        // Standing on the nearest target is all that matters now.
+        if (!goal_ || !goal_->stayThere) goal_ = TargetGoal(*board, target, at);
+    } else {
+        // A reveal takes a moment to notice: until then the pilot goes on roaming.
+        const bool done =
+            goal_ && (FlatDistance(at, goal_->point) < arriveRadius ||
+                      now - goal_->chosenAt > giveUpSeconds || !WalkableLine(*board, at, goal_->point));
+        if (!goal_ || done) goal_ = RoamGoal(*board, at);
     }
     if (!goal_) return {};
 
     const float distance = FlatDistance(at, goal_->point);
-    if (goal_->stayThere) {
-        // Stand on the target; step back toward the centre only after drifting (a bump, a slide).
-        if (distance < arriveRadius || (distance < kDriftRadius && lastHeld_ == engine::Vec2{})) return {};
-    } else if (distance < arriveRadius) {
+    const bool holding = lastHeld_.x != 0 || lastHeld_.y != 0;
+    if (goal_->stayThere ? distance < arriveRadius || (distance < kDriftRadius && !holding)
+                         : distance < arriveRadius)
         return {};
-    }
-    // A goal that can no longer be walked to (its platform dropped meanwhile) is given up.
-    if (!goal_->stayThere && !WalkableLine(*board, at, goal_->point)) {
-        goal_.reset();
-        return {};
-    }
-    const engine::Vec3 way = goal_->point - at;
+    engine::Vec3 way = goal_->point - at;
+    if (const auto bot = BotOnTheWay(manager, at, way)) way = *bot - at;
     return engine::Vec2{way.x, way.z}.Normalized();
 }
 
 void AutoPilot::Hold(engine::Vec2 worldDirection) {
     lastHeld_ = worldDirection;
-    engine::InputSystem* input = engine::InputSystem::Current();
     // The stick's axis turns the player toward (-axis.x, -axis.y) in world x and z.
-    if (input) input->InjectGamepadStick({-worldDirection.x, -worldDirection.y});
+    if (engine::InputSystem* input = engine::InputSystem::Current())
+        input->InjectGamepadStick({-worldDirection.x, -worldDirection.y});
 }
 
 void AutoPilot::Update() {

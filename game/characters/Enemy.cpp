@@ -60,7 +60,9 @@ void Enemy::ReveiveTargt(engine::GameObject& playerSkin) {
     body->SetUseGravity(true);
     skin->SetPlayerLayer(kRoleLayer);
     skin->getCollider()->SetEnabled(true);
-    skin->SetPuppetObjMass(kPuppetMass);
+    // A bot is dressed while still hidden: its ragdoll takes the mass all the same, or the kicks that
+    // the mass was chosen for would throw it several times as far.
+    skin->SetPuppetObjMass(kPuppetMass, true);
 
     aimPos = GetEndPos(true);
     const engine::Vec3 here = transform().position();

@@ -51,8 +51,8 @@ void Skin::SetBodyTrigger() {
         collider->SetTrigger(true);
 }
 
-void Skin::SetPuppetObjMass(float mass) {
-    for (const auto& body : puppet->gameObject().GetComponentsInChildren<engine::Rigidbody>())
+void Skin::SetPuppetObjMass(float mass, bool includeInactive) {
+    for (const auto& body : puppet->gameObject().GetComponentsInChildren<engine::Rigidbody>(includeInactive))
         body->SetMass(mass);
 }
 

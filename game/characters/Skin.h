@@ -57,8 +57,8 @@ public:
     void SetKinematic();
     // Makes the main body's collider a trigger, when it has one.
     void SetBodyTrigger();
-    // The mass of every active body of the puppet.
-    void SetPuppetObjMass(float mass);
+    // The mass of every active body of the puppet (of every body, inactive ones too, when asked).
+    void SetPuppetObjMass(float mass, bool includeInactive = false);
 
     // Only the main body's object goes to the layer.
     void SetPlayerLayer(int layer);
