@@ -5,10 +5,12 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Assets.h"
 #include "engine/platform/Window.h"
@@ -36,6 +38,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
     physics_ = std::make_unique<PhysicsWorld>(*world_);
+    // After physics, so that ragdolls are shown with the physics world's interpolated poses.
+    animation_ = std::make_unique<AnimationSystem>(*world_);
     audio_ = std::make_unique<AudioSubsystem>();
     world_->AddSubsystem(*audio_);
     ui_ = std::make_unique<UiSystem>(*world_, input_.get());
@@ -45,6 +49,7 @@ Application::~Application() {
     // The physics world detaches its bodies from a living scene world; the scene world goes next, its
     // components releasing voices and widgets while input and UI still exist.
     renderer_.reset();
+    animation_.reset();
     physics_.reset();
     world_.reset();
     ui_.reset();
@@ -71,6 +76,10 @@ std::string Application::Start() {
     if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
         return pictures.error;
     if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    // Which layers collide is content: bots pass through a standing player, ragdolls through their bodies.
+    const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");
+    if (!layers) return layers.error();
+    physics_->SetLayers(layers.value());
     // Texts are measured headless too (layout), so the font loads in every mode.
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;

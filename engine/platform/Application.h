@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class AnimationSystem;
 class InputSystem;
 class PhysicsWorld;
 class UiSystem;
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<World> world_;
     std::unique_ptr<InputSystem> input_;
     std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<AnimationSystem> animation_;
     std::unique_ptr<Subsystem> audio_;
     std::unique_ptr<UiSystem> ui_;
     std::unique_ptr<SpriteLibrary> sprites_;
