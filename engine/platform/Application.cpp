@@ -88,11 +88,11 @@ std::string Application::Start() {
         RendererCreate created = Renderer::Create(*world_, sprites_.get());
         if (!created) return "cannot start the renderer: " + created.error;
         renderer_ = std::move(created.renderer);
-        // Pictures in the UI come from the same library as the world's; its textures start at the top row.
+        // Pictures in the UI come from the same library as the world's.
         ui_->renderer().SetSpriteSource([this](const std::string& name) -> std::optional<UiSpriteTexture> {
             const Sprite* sprite = sprites_->Find(name);
             if (!sprite || sprite->texture == 0) return std::nullopt;
-            return UiSpriteTexture{sprite->texture, {0, 1, 1, -1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
+            return UiSpriteTexture{sprite->texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
         if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
