@@ -4,7 +4,7 @@
 #include "game/arena/ArenaComponents.h"
 #include "game/characters/CharacterComponents.h"
 #include "game/characters/CharacterLibrary.h"
-#include "game/flow/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/SessionDriver.h"
 #include "game/infra/InfraComponents.h"
@@ -23,7 +23,7 @@ GameSession::~GameSession() {
 }
 
 engine::ContentErrors GameSession::Start() {
-    RegisterEngineComponents();
+    engine::RegisterEngineComponents();
     RegisterInfraComponents();
     RegisterThemeComponents();
     RegisterArenaComponents();

@@ -1,4 +1,4 @@
-#include "game/flow/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 
 #include <string_view>
 #include <utility>
@@ -288,10 +288,6 @@ struct FieldsOf<VirtualJoystick> {
     }
 };
 
-}  // namespace engine
-
-namespace game {
-
 void RegisterEngineComponents() {
     using engine::ComponentRegistry;
     ComponentRegistry::Register<engine::MeshRenderer>("MeshRenderer");
@@ -314,4 +310,4 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<engine::VirtualJoystick>("VirtualJoystick");
 }
 
-}  // namespace game
+}  // namespace engine
