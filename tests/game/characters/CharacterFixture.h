@@ -32,7 +32,7 @@
 #include "game/characters/Player.h"
 #include "game/characters/PlayerMove.h"
 #include "game/characters/SkinModel.h"
-#include "game/flow/EngineComponents.h"
+#include "engine/platform/EngineComponents.h"
 #include "game/flow/GameManager.h"
 #include "game/trace/Trace.h"
 
@@ -102,7 +102,7 @@ public:
     CharacterWorld() : physics(world, GameLayers()), animation(world) {
         engine::Log::SetEcho(false);
         engine::Random::Seed(42);
-        game::RegisterEngineComponents();
+        engine::RegisterEngineComponents();
         game::RegisterCharacterComponents();
         static const bool loaded = game::CharacterLibrary::Load(MATCHFALL_SOURCE_DIR).empty();
         EXPECT_TRUE(loaded) << "the skin set or the animation data does not load";
