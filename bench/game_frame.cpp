@@ -1,0 +1,139 @@
+// The whole game headless, simulation only (no window, GL or audio device), as the program runs it:
+//   BM_GameFrame6x6: one 1/60 s frame of a round on a 6 × 6 board with 35 bots roaming and the player
+//     standing (goal: median at most 1.0 ms on one core).
+//   BM_LevelsByBoard: thirty levels from level 11 on (where every board size comes up) played by the
+//     built-in player; game seconds simulated per wall
+//     second on each board size (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6), and the peak
+//     resident memory of the process (goal for a headless run: at most 60 MB).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "game/characters/AutoPilot.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameSession.h"
+#include "game/save/PlayerData.h"
+#include "game/screens/GuideManagerPanle.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The program's application and session on the shipped content, in a preference store of its own where
+// the tutorial was already seen.
+class Game {
+public:
+    explicit Game(uint64_t seed, std::optional<int> levels = std::nullopt,
+                  std::optional<int> level = std::nullopt) {
+        engine::Log::SetEcho(false);
+        folder_ = std::filesystem::temp_directory_path() / ("matchfall-bench-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        engine::Prefs::Instance().Open(folder_);
+        engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuideRunKey, 1);
+        engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuidePosHintKey, 1);
+        game::PlayerData::DiscardLoadedForTests();
+        engine::Random::Seed(seed);
+        engine::ApplicationOptions options;
+        options.headless = true;
+        app_ = std::make_unique<engine::Application>(options);
+        if (const std::string failed = app_->Start(); !failed.empty()) error_ = failed;
+        game::SessionOptions session;
+        session.contentRoot = engine::Application::ContentRoot().parent_path();
+        session.levels = levels;
+        session.level = level;
+        session_ = std::make_unique<game::GameSession>(app_->world(), session);
+        if (const engine::ContentErrors errors = session_->Start(); !errors.empty())
+            error_ = engine::Describe(errors);
+    }
+    ~Game() {
+        session_.reset();
+        app_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+    const std::string& error() const { return error_; }
+    engine::World& world() { return app_->world(); }
+    game::GameSession& session() { return *session_; }
+
+private:
+    std::filesystem::path folder_;
+    std::unique_ptr<engine::Application> app_;
+    std::unique_ptr<game::GameSession> session_;
+    std::string error_;
+};
+
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_GameFrame6x6(benchmark::State& state) {
+    Game game(7);
+    if (!game.error().empty()) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    // Test mode: the largest board, the bot count below, and a run phase that never ends, so that the
+    // bots roam the whole board for the whole measurement.
+    game::GameManager& manager = *game::GameManager::instance;
+    manager.test = true;
+    manager.testEncmyAmount = 35;
+    for (int i = 0; i < 120; ++i) game.world().Frame(kFrame);
+
+    std::vector<double> frames;
+    double bots = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        game.world().Frame(kFrame);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+        bots += static_cast<double>(manager.currentEnemy.size());
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
+    state.counters["p90_us"] = frames[frames.size() * 9 / 10] * 1e6;
+    state.counters["bots"] = bots / static_cast<double>(frames.size());
+}
+BENCHMARK(BM_GameFrame6x6)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_LevelsByBoard(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game(4, 30, 11);
+        if (!game.error().empty()) {
+            state.SkipWithError(game.error().c_str());
+            return;
+        }
+        game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+        // Wall time and game time of every frame, by the board size of the level being played.
+        std::map<int, double> wall, simulated;
+        while (!game.session().Finished()) {
+            const int side = game::GameManager::instance->boardLayoutTypeKey;
+            const Clock::time_point start = Clock::now();
+            game.world().Frame(kFrame);
+            wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
+            simulated[side] += kFrame;
+        }
+        for (const auto& [side, seconds] : wall)
+            state.counters["speed_" + std::to_string(side) + "x" + std::to_string(side)] =
+                simulated[side] / seconds;
+        state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+    }
+}
+BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
