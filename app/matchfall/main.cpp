@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
+#include "game/characters/AutoPilot.h"
 #include "game/flow/GameSession.h"
 
 namespace {
@@ -79,5 +80,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "matchfall: the game content has errors:\n%s\n", engine::Describe(errors).c_str());
         return 3;
     }
+    // The built-in player steers through the joystick, as a person's stick would.
+    if (flags->Has("autoplay")) app.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
     return app.Run([&game] { return game.Finished(); });
 }
