@@ -119,6 +119,10 @@ bool Application::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (window_->HandleEvent(event)) continue;
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                                              event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+            world_->SendApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
         if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_ESCAPE) {
             paused_ = !paused_;
             Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
