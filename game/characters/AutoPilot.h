@@ -27,9 +27,9 @@ public:
     float reactionMin = 0.3f;
     float reactionMax = 1.0f;
     // Chance, per reveal, of looking away, and the reaction time then.
-    float distractChance = 0.15f;
-    float distractedReactionMin = 2.5f;
-    float distractedReactionMax = 4.5f;
+    float distractChance = 0.12f;
+    float distractedReactionMin = 3.6f;
+    float distractedReactionMax = 5.0f;
     // A bot this near and roughly ahead is bumped on the way.
     float bumpRange = 1.8f;
     float bumpAngle = 50.0f;
