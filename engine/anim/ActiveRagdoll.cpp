@@ -15,6 +15,10 @@ namespace engine {
 
 namespace {
 
+// Steps at full pin weight before the joints rest: the pins close half of any gap each step, so by then
+// every body sits on its target.
+constexpr int kStepsToRest = 10;
+
 // The rotation that turns `current` into `wanted`, as an axis times an angle in radians (the short way).
 Vec3 RotationError(Quat wanted, Quat current) {
     Quat d = wanted * current.Conjugate();
@@ -96,7 +100,9 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
         auto& body = go.AddComponent<Rigidbody>();
         body.SetMass(totalMass * part.massFraction);
         body.SetDrag(0.05f);
-        body.SetAngularDrag(0.5f);
+        body.SetAngularDrag(2.0f);
+        // A limp ragdoll creeps a little on its round limbs; let it rest once it barely moves.
+        body.SetSleepThresholds(0.25f, 0.6f);
         AddCollider(go, part.collider, bone->gameObject().GetComponent<BoneShape>().Get());
         Muscle muscle;
         muscle.name = spec.name;
@@ -150,9 +156,20 @@ void ActiveRagdoll::CaptureTargets() {
     hasTargets_ = true;
 }
 
+void ActiveRagdoll::HoldJoints(bool hold) {
+    for (const Muscle& m : muscles_)
+        if (Joint* j = m.joint.Get(); j && j->suspended() == hold) j->SetSuspended(!hold);
+}
+
 void ActiveRagdoll::FixedUpdate() {
-    if (!hasTargets_ || !rig_) return;
     const float muscle = muscleWeight, pin = pinWeight;
+    // Joints rest once the pins have held every body on its target for a moment (the pose then keeps the
+    // parts together, even where a clip bends past a joint's limits); any lower pin brings them back.
+    fullPinSteps_ = hasTargets_ && pin >= 1 ? fullPinSteps_ + 1 : 0;
+    const bool resting = fullPinSteps_ > kStepsToRest;
+    if (resting != jointsResting_) HoldJoints(!resting);
+    jointsResting_ = resting;
+    if (!hasTargets_ || !rig_) return;
     if (muscle <= 0 && pin <= 0) {
         hasPrevious_ = false;
         return;
@@ -165,32 +182,44 @@ void ActiveRagdoll::FixedUpdate() {
     const Quat rootRotation = root.rotation();
     const size_t n = muscles_.size();
     previousTargets_.resize(n);
+    previousRotations_.resize(n);
+    currentRotations_.resize(n);
+    spins_.resize(n);
 
+    // Parents come before their children, so a child reads its parent's pose and new spin from here.
     for (size_t i = 0; i < n; ++i) {
         Rigidbody* body = muscles_[i].rigidbody.Get();
-        if (!body || !body->simulated()) continue;
+        if (!body || !body->simulated()) {
+            currentRotations_[i] = rootRotation * targetRotations_[i];
+            spins_[i] = {};
+            continue;
+        }
         body->WakeUp();
         const Quat target = rootRotation * targetRotations_[i];
         const Quat current = body->rotation();
+        currentRotations_[i] = current;
         Vec3 spin = body->angularVelocity();
         const int parent = muscles_[i].parent;
-        const Rigidbody* parentBody = parent >= 0 ? muscles_[static_cast<size_t>(parent)].rigidbody.Get() : nullptr;
-        if (muscle > 0 && parentBody) {
+        if (muscle > 0 && parent >= 0) {
             // The joint toward the animated angle between this bone and its parent, carried along with the parent.
-            const Quat relative = (rootRotation * targetRotations_[static_cast<size_t>(parent)]).Conjugate() * target;
-            const Vec3 wanted = parentBody->angularVelocity() +
-                                ClampLength(RotationError(parentBody->rotation() * relative, current) * (muscleStrength / dt),
-                                            maxMuscleSpeed);
+            const auto p = static_cast<size_t>(parent);
+            const Quat relative = (rootRotation * targetRotations_[p]).Conjugate() * target;
+            const Vec3 wanted =
+                spins_[p] + ClampLength(RotationError(currentRotations_[p] * relative, current) * (muscleStrength / dt),
+                                        maxMuscleSpeed);
             spin += (wanted - spin) * muscle;
         }
         if (pin > 0) {
-            const Vec3 wantedSpin = ClampLength(RotationError(target, current) * (pinStrength / dt), maxMuscleSpeed);
+            // Toward the target's rotation, leading by the target's own turn since the previous step.
+            Vec3 turn = hasPrevious_ ? RotationError(target, previousRotations_[i]) / dt : Vec3{};
+            if (turn.Length() > maxMuscleSpeed) turn = {};
+            const Vec3 wantedSpin = ClampLength(RotationError(target, current) * (pinStrength / dt) + turn, maxMuscleSpeed);
             spin += (wantedSpin - spin) * pin;
+            previousRotations_[i] = target;
             // The centre of mass toward where the animated bone carries it, leading by the target's own motion
             // and ahead of the gravity the step will add.
             const Vec3 com = body->worldCenterOfMass();
-            const Vec3 comLocal = current.Conjugate() * (com - body->position());
-            const Vec3 targetCom = rootPosition + rootRotation * targetPositions_[i] + target * comLocal;
+            const Vec3 targetCom = rootPosition + rootRotation * targetPositions_[i] + target * body->centerOfMass();
             Vec3 lead = hasPrevious_ ? (targetCom - previousTargets_[i]) / dt : Vec3{};
             if (lead.Length() > maxPinSpeed) lead = {};  // the target jumped: no lead from a teleport
             const Vec3 wanted = ClampLength((targetCom - com) * (pinStrength / dt), maxPinSpeed) + lead -
@@ -200,6 +229,7 @@ void ActiveRagdoll::FixedUpdate() {
             previousTargets_[i] = targetCom;
         }
         body->SetAngularVelocity(spin);
+        spins_[i] = spin;
     }
     hasPrevious_ = pin > 0;
 }

@@ -3,7 +3,9 @@
 // part by the rig's cone-twist or hinge joints. Each fixed step, before physics, the muscles drive every
 // joint toward the animated pose (muscle weight) and the pins pull every body toward the animated world
 // pose (pin weight); both weights are clamped to [0, 1]. At 0 and 0 it is a limp ragdoll under gravity;
-// at 1 and 1 it follows the animation closely. The model is drawn where the ragdoll is: each frame its
+// at 1 and 1 it follows the animation closely. After a moment at pin weight 1 the joints rest, the pins
+// alone keeping every body on the animated pose (half the cost of a running crowd); any lower pin
+// weight brings them back before the next step. The model is drawn where the ragdoll is: each frame its
 // bodies are shown on the rig's bones (see AnimationSystem). The muscles list is in the rig's fixed
 // order, so two ragdolls of the same rig pair up muscle by muscle.
 #pragma once
@@ -76,6 +78,7 @@ protected:
 
 private:
     friend class AnimationSystem;
+    void HoldJoints(bool hold);
 
     Ref<HumanoidRig> rig_;
     std::vector<Muscle> muscles_;
@@ -83,9 +86,14 @@ private:
     std::vector<Vec3> targetPositions_;
     std::vector<Quat> targetRotations_;
     bool hasTargets_ = false;
-    // Where each body's centre of mass was asked to be at the previous step, for the pin's lead.
+    // Where each body's centre of mass was asked to be, and how it was to turn, at the previous step (the
+    // pin leads by the target's own motion).
     std::vector<Vec3> previousTargets_;
+    std::vector<Quat> previousRotations_;
     bool hasPrevious_ = false;
+    // Steps in a row at full pin weight, and whether the joints rest.
+    int fullPinSteps_ = 0;
+    bool jointsResting_ = false;
     // The bones' own local pose, kept while they show the bodies.
     std::vector<Quat> keptRotations_;
     Vec3 keptRootPosition_;
@@ -94,6 +102,8 @@ private:
     std::vector<Vec3> scratchPositions_;
     std::vector<Quat> scratchRotations_;
     std::vector<int> scratchMuscleOf_;
+    std::vector<Quat> currentRotations_;
+    std::vector<Vec3> spins_;
     AnimationSystem* system_ = nullptr;
 };
 

@@ -11,6 +11,7 @@ Joint::Joint(const Joint& other)
     : Behaviour<Joint>(other), type_(other.type_), connectedBody_(other.connectedBody_), anchor_(other.anchor_),
       axis_(other.axis_), secondaryAxis_(other.secondaryAxis_), swing1_(other.swing1_), swing2_(other.swing2_),
       twist_(other.twist_), low_(other.low_), high_(other.high_), enableCollision_(other.enableCollision_),
+      suspended_(other.suspended_),
       configured_(other.configured_), connectedAnchor_(other.connectedAnchor_),
       connectedRotation_(other.connectedRotation_) {}
 
@@ -71,6 +72,11 @@ void Joint::SetHingeLimits(float low, float high) {
     low_ = std::min(low, high);
     high_ = std::max(low, high);
     Changed();
+}
+
+void Joint::SetSuspended(bool on) {
+    if (physics_) physics_->impl_->SuspendJoint(*this, on);
+    else suspended_ = on;
 }
 
 void Joint::SetEnableCollision(bool on) {

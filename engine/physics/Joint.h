@@ -51,6 +51,11 @@ public:
     bool enableCollision() const { return enableCollision_; }
     void SetEnableCollision(bool on);
 
+    // A suspended joint keeps its settings and rest frames but leaves the solver until it is resumed (for
+    // bodies something else already holds together, such as a fully pinned ragdoll).
+    bool suspended() const { return suspended_; }
+    void SetSuspended(bool on);
+
     // The rigid body on this joint's own object.
     Ref<Rigidbody> body() const;
     // Whether the joint currently holds its bodies together in a physics world.
@@ -72,6 +77,7 @@ private:
     float swing1_ = 45, swing2_ = 45, twist_ = 30;
     float low_ = -90, high_ = 90;
     bool enableCollision_ = false;
+    bool suspended_ = false;
     // The joint frame in the connected object's local frame, set when first configured.
     bool configured_ = false;
     Vec3 connectedAnchor_;

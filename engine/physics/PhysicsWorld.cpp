@@ -159,11 +159,8 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         if (p.kind != Proxy::Kind::AttachedTrigger && p.inWorld) SyncProxy(p);
     }
     if (reinserted) ResolveJoints();
-    for (const auto& p : proxies) {
-        if (p->kind != Proxy::Kind::Body || !p->inWorld) continue;
-        PlaceFollowers(*p);
-        p->velocityBeforeStep = detail::FromBt(p->rigid()->getLinearVelocity());
-    }
+    for (const auto& p : proxies)
+        if (p->kind == Proxy::Kind::Body && p->inWorld) PlaceFollowers(*p);
 }
 
 void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
@@ -179,9 +176,9 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
         Teleport(p, position, rotation);
     }
     p.movedByStep = false;
-    if (p.kind != Proxy::Kind::Body) return;
+    if (!p.movePending) return;
+    p.movePending = false;
     Rigidbody& body = *p.body;
-    if (!body.movePosition_ && !body.moveRotation_) return;
     const Vec3 target = body.movePosition_.value_or(ObjectPosition(p));
     const Quat targetRotation = body.moveRotation_.value_or(ObjectRotation(p)).Normalized();
     body.movePosition_.reset();
@@ -199,14 +196,13 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
         rigid->activate(true);
         p.pose.previousPosition = target;
         p.pose.previousRotation = targetRotation;
-        WakeTouching(p);
     } else {
         // A kinematic body sweeps there during the step: Bullet derives its velocity from the move.
         rigid->setWorldTransform(pose);
         rigid->activate(true);
         p.movedByStep = true;
-        WakeTouching(p);
     }
+    // An awake moving body wakes what it touches through Bullet's islands; nothing more to do here.
     dynamics->updateSingleAabb(rigid);
 }
 
@@ -231,9 +227,10 @@ bool PhysicsWorld::Impl::ReadTransform(Proxy& p, Vec3& position, Quat& rotation)
 void PhysicsWorld::Impl::WriteTransform(Proxy& p, Vec3 position, Quat rotation) {
     Transform& t = *p.transform;
     const Transform* parent = t.parent();
+    const Vec3 local = parent ? frames.ToLocal(parent, position) : position;
     const detail::Frame& frame = frames.Of(parent);
     if (parent) {
-        t.SetLocalPosition(frames.ToLocal(parent, position));
+        t.SetLocalPosition(local);
         t.SetLocalRotation(frame.q.Conjugate() * rotation);
     } else {
         t.SetLocalPosition(position);
@@ -258,8 +255,9 @@ void PhysicsWorld::Impl::WriteBack() {
             p.pose.previousRotation = p.pose.currentRotation;
             continue;
         }
-        const Vec3 position = ObjectPosition(p);
-        const Quat rotation = ObjectRotation(p).Normalized();
+        const btTransform& pose = rigid->getWorldTransform();
+        const Quat rotation = detail::FromBt(pose.getRotation());
+        const Vec3 position = detail::FromBt(pose.getOrigin()) - rotation * p.offset;
         if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(detail::FromBt(rigid->getLinearVelocity()))) {
             // The solver blew up on this body: put it back where it last was, at rest.
             Log::Warning("Physics: '" + p.owner->name() + "' reached a non-finite state; reset to its last pose");

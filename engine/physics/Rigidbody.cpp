@@ -23,7 +23,7 @@ Vec3 Masked(Vec3 v, int constraints, int xBit) {
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Behaviour<Rigidbody>(other), mass_(other.mass_), isKinematic_(other.isKinematic_), useGravity_(other.useGravity_),
       interpolate_(other.interpolate_), drag_(other.drag_), angularDrag_(other.angularDrag_),
-      constraints_(other.constraints_) {}
+      constraints_(other.constraints_), sleepLinear_(other.sleepLinear_), sleepAngular_(other.sleepAngular_) {}
 
 void Rigidbody::OnEnable() {
     physics_ = PhysicsWorld::Find(world());
@@ -69,6 +69,12 @@ void Rigidbody::SetAngularDrag(float drag) {
 void Rigidbody::SetConstraints(int mask) {
     if (constraints_ == mask) return;
     constraints_ = mask;
+    Changed();
+}
+
+void Rigidbody::SetSleepThresholds(float linearSpeed, float angularSpeed) {
+    sleepLinear_ = std::max(linearSpeed, 0.0f);
+    sleepAngular_ = std::max(angularSpeed, 0.0f);
     Changed();
 }
 
@@ -147,6 +153,8 @@ Vec3 Rigidbody::worldCenterOfMass() const {
     return proxy_ ? FromBt(proxy_->rigid()->getCenterOfMassPosition()) : transform().position();
 }
 
+Vec3 Rigidbody::centerOfMass() const { return proxy_ ? proxy_->offset : Vec3{}; }
+
 void Rigidbody::SetPosition(Vec3 p) {
     if (!IsFinite(p)) return;
     const Quat r = rotation();
@@ -167,6 +175,7 @@ void Rigidbody::MovePosition(Vec3 p) {
         return;
     }
     movePosition_ = p;
+    proxy_->movePending = true;
 }
 
 void Rigidbody::MoveRotation(Quat q) {
@@ -175,6 +184,7 @@ void Rigidbody::MoveRotation(Quat q) {
         return;
     }
     moveRotation_ = q;
+    proxy_->movePending = true;
 }
 
 bool Rigidbody::IsSleeping() const { return proxy_ && !isKinematic_ && !proxy_->rigid()->isActive(); }

@@ -69,6 +69,8 @@ public:
     Vec3 position() const;
     Quat rotation() const;
     Vec3 worldCenterOfMass() const;
+    // The centre of mass in the object's own frame (from its solid colliders; the origin until built).
+    Vec3 centerOfMass() const;
     // Teleports at once: the body and the transform both take the pose; the velocity stays.
     void SetPosition(Vec3 p);
     void SetRotation(Quat q);
@@ -78,6 +80,10 @@ public:
     // Whether the body takes part in a physics world now (enabled, on an active object, with a world).
     bool simulated() const { return proxy_ != nullptr; }
     bool IsSleeping() const;
+    // A body slower than both speeds for two seconds falls asleep (it wakes when touched, moved or pushed).
+    float sleepLinearSpeed() const { return sleepLinear_; }
+    float sleepAngularSpeed() const { return sleepAngular_; }
+    void SetSleepThresholds(float linearSpeed, float angularSpeed);
     void WakeUp();
     void Sleep();
 
@@ -96,6 +102,8 @@ private:
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     int constraints_ = None;
+    float sleepLinear_ = 0.15f;   // metres per second
+    float sleepAngular_ = 0.2f;   // radians per second
     // Motion while the body is not in a physics world (no world, or its object inactive).
     Vec3 velocity_;
     Vec3 angularVelocity_;

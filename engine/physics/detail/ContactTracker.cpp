@@ -11,7 +11,20 @@ Collider* ColliderAt(const Proxy& p, int index) {
     return p.colliders.front();
 }
 
-Vec3 VelocityBefore(const Proxy& p) { return p.kind == Proxy::Kind::Static ? Vec3{} : p.velocityBeforeStep; }
+const btRigidBody* BodyOf(const Proxy& p) {
+    if (p.kind == Proxy::Kind::Body) return p.rigid();
+    return p.bodyProxy ? p.bodyProxy->rigid() : nullptr;
+}
+
+Vec3 VelocityAfter(const Proxy& p) {
+    const btRigidBody* b = BodyOf(p);
+    return b ? FromBt(b->getLinearVelocity()) : Vec3{};
+}
+
+float InverseMass(const Proxy& p) {
+    const btRigidBody* b = p.kind == Proxy::Kind::Body ? p.rigid() : nullptr;  // a trigger pushes nothing
+    return b ? b->getInvMass() : 0.0f;
+}
 
 }  // namespace
 
@@ -97,8 +110,17 @@ void ContactTracker::Visit(btPersistentManifold& manifold) {
             contacts_.push_back(std::move(c));
         }
         e.count = static_cast<uint32_t>(contacts_.size()) - e.first;
-        e.velocityA = VelocityBefore(*a);
-        e.velocityB = VelocityBefore(*b);
+        // The velocities the two bodies met with: after the step, less what the contact impulses did.
+        float impulse = 0;
+        Vec3 normal;
+        for (int k = 0; k < points; ++k) {
+            const btManifoldPoint& cp = manifold.getContactPoint(k);
+            impulse += cp.getAppliedImpulse();
+            normal += FromBt(cp.m_normalWorldOnB);
+        }
+        normal = (flip ? -normal : normal).Normalized();  // from b toward a
+        e.velocityA = VelocityAfter(*a) - normal * (impulse * InverseMass(*a));
+        e.velocityB = VelocityAfter(*b) + normal * (impulse * InverseMass(*b));
         events_.push_back(std::move(e));
         return;
     }

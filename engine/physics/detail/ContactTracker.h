@@ -27,7 +27,7 @@ struct ContactEvent {
     Type type;
     Ref<Collider> a, b;
     uint32_t first = 0, count = 0;  // range in contacts() (collision enter only)
-    Vec3 velocityA, velocityB;      // before the step
+    Vec3 velocityA, velocityB;      // as the two bodies met
 };
 
 class ContactTracker {

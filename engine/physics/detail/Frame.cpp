@@ -30,18 +30,50 @@ Frame Frame::Child(Vec3 lp, Quat lr, Vec3 ls, bool isRoot) const {
     return out;
 }
 
-FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
-    if (auto it = frames_.find(t); it != frames_.end()) return it->second;
-    Entry entry;
-    if (t) {
-        const Transform* parent = t->parent();
-        const Frame& base = parent ? EntryOf(parent).frame : IdentityFrame();
-        entry.frame = base.Child(t->localPosition(), t->localRotation(), t->localScale(), parent == nullptr);
+void FrameCache::Clear() {
+    if (++stamp_ == 0) {  // wrapped: forget every slot for real
+        for (Entry& e : slots_) e.stamp = 0;
+        stamp_ = 1;
     }
-    return frames_.emplace(t, entry).first->second;
+    used_ = 0;
 }
 
-const Frame& FrameCache::Of(const Transform* t) { return EntryOf(t).frame; }
+FrameCache::Entry& FrameCache::Slot(const Transform* t) {
+    const size_t mask = slots_.size() - 1;
+    size_t i = (reinterpret_cast<uintptr_t>(t) >> 4) * 0x9E3779B97F4A7C15ull >> 40 & mask;
+    while (slots_[i].stamp == stamp_ && slots_[i].key != t) i = (i + 1) & mask;
+    return slots_[i];
+}
+
+void FrameCache::Grow() {
+    std::vector<Entry> old(slots_.size() * 2);
+    old.swap(slots_);
+    used_ = 0;
+    for (Entry& e : old)
+        if (e.stamp == stamp_) {
+            Entry& slot = Slot(e.key);
+            slot = e;
+            ++used_;
+        }
+}
+
+FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
+    if (Entry& e = Slot(t); e.stamp == stamp_) return e;
+    Frame frame;
+    if (t) {
+        const Transform* parent = t->parent();
+        const Frame base = parent ? EntryOf(parent).frame : IdentityFrame();
+        frame = base.Child(t->localPosition(), t->localRotation(), t->localScale(), parent == nullptr);
+    }
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Entry& e = Slot(t);
+    e.key = t;
+    e.stamp = stamp_;
+    e.hasInverse = false;
+    e.frame = frame;
+    ++used_;
+    return e;
+}
 
 Vec3 FrameCache::ToLocal(const Transform* parent, Vec3 world) {
     Entry& e = EntryOf(parent);

@@ -4,7 +4,8 @@
 // bodies under one parent walks the hierarchy once; equal inputs give bit-equal frames.
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -35,23 +36,32 @@ inline const Frame& IdentityFrame() {
     return identity;
 }
 
-// Frames of transforms, each computed once until Clear(); parents before children.
+// Frames of transforms, each computed once until Clear(); parents before children. An open-addressed
+// table stamped per pass, so clearing costs nothing and a lookup touches one slot.
 class FrameCache {
 public:
-    // The frame of `t` itself (nullptr: the world).
-    const Frame& Of(const Transform* t);
-    // The inverse linear part of Of(t), for turning world positions into local ones.
-    Vec3 ToLocal(const Transform* parent, Vec3 world);
-    void Clear() { frames_.clear(); }
-
-private:
     struct Entry {
+        const Transform* key = nullptr;
+        uint32_t stamp = 0;
+        bool hasInverse = false;
         Frame frame;
         float inverse[9];
-        bool hasInverse = false;
     };
+
+    // The frame of `t` itself (nullptr: the world).
+    const Frame& Of(const Transform* t) { return EntryOf(t).frame; }
+    // `world` in the local space of `parent`'s children, through the inverse linear part of its frame.
+    Vec3 ToLocal(const Transform* parent, Vec3 world);
+    void Clear();
+
+private:
     Entry& EntryOf(const Transform* t);
-    std::unordered_map<const Transform*, Entry> frames_;
+    Entry& Slot(const Transform* t);
+    void Grow();
+
+    std::vector<Entry> slots_ = std::vector<Entry>(256);
+    size_t used_ = 0;
+    uint32_t stamp_ = 1;
 };
 
 }  // namespace engine::detail

@@ -65,10 +65,17 @@ struct Proxy {
     bool dynamic = false;  // a body moved by the simulation (not kinematic)
     bool inWorld = false;
     bool movedByStep = false;  // the last step changed its pose
-    Vec3 velocityBeforeStep;
+    bool movePending = false;  // Body: MovePosition or MoveRotation waits for the next step
     PoseSync pose;
     std::vector<Proxy*> followers;  // Body: its attached triggers
     std::vector<Joint*> joints;     // Body: joints holding this body, either side
+    std::vector<const Proxy*> linked;  // Body: bodies joined to it that must not collide with it
+
+    bool LinkedTo(const Proxy& other) const {
+        for (const Proxy* p : linked)
+            if (p == &other) return true;
+        return false;
+    }
 
     btRigidBody* rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool hasBody() const { return kind != Kind::Static; }

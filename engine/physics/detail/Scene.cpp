@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
 namespace engine {
@@ -22,9 +23,8 @@ using detail::Proxy;
 namespace {
 
 constexpr float kStep = 0.02f;
-// Bodies slower than these for two seconds fall asleep (they wake when touched, moved or pushed).
-constexpr float kSleepLinear = 0.15f;
-constexpr float kSleepAngular = 0.2f;
+// A body moving more than this in one step (12.5 m/s) is swept for contacts along its way.
+constexpr float kSweepAbove = 0.25f;
 
 // Which pairs of collision objects Bullet should look at: the layer matrix, then the rules of contact
 // reports (a trigger needs a body on one side; a solid pair needs a dynamic body on one side).
@@ -34,7 +34,7 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         const Proxy* a = detail::ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Proxy* b = detail::ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b || a->owner == b->owner) return false;
+        if (!a || !b || a->owner == b->owner || a->LinkedTo(*b)) return false;
         if (!(a->solid || a->trigger) || !(b->solid || b->trigger)) return false;
         if (!layers_.Collides(a->layer, b->layer)) return false;
         if (a->trigger || b->trigger) return a->hasBody() || b->hasBody();
@@ -43,6 +43,19 @@ public:
 
 private:
     const LayerMatrix& layers_;
+};
+
+// Bodies joined by a joint never collide, also while the joint is suspended (out of Bullet's world, so
+// Bullet's own link check no longer sees it).
+class JointAwareDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const Proxy* pa = detail::ProxyOf(a);
+        const Proxy* pb = detail::ProxyOf(b);
+        return !(pa && pb && pa->LinkedTo(*pb));
+    }
 };
 
 // Our drag is "per second" as in v' = v / (1 + drag·dt) each step; Bullet's damping is v' = v·(1 − d)^dt.
@@ -55,36 +68,16 @@ btVector3 FreeAxes(int mask, int xBit) {
     return {(mask & xBit) ? 0.0f : 1.0f, (mask & (xBit << 1)) ? 0.0f : 1.0f, (mask & (xBit << 2)) ? 0.0f : 1.0f};
 }
 
-// Joint frame in its object's local frame: origin at the anchor, first axis along `primary` (the twist
-// axis of a cone; a hinge turns about the frame's third axis, so it passes the axis there).
-Quat FrameRotation(Vec3 primary, Vec3 secondary, bool primaryIsThird) {
-    Vec3 p = primary.Normalized();
-    if (p.SqrLength() < 1e-12f) p = Vec3::Right();
-    Vec3 s = secondary - p * Dot(secondary, p);
-    if (s.SqrLength() < 1e-10f) s = std::abs(p.y) < 0.9f ? Vec3::Up() - p * p.y : Vec3::Forward() - p * p.z;
-    s = s.Normalized();
-    Vec3 x, y, z;
-    if (primaryIsThird) {
-        z = p;
-        x = s;
-        y = Cross(z, x);
-    } else {
-        x = p;
-        y = s;
-        z = Cross(x, y);
-    }
-    const btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-    btQuaternion q;
-    basis.getRotation(q);
-    return detail::FromBt(q).Normalized();
-}
-
 }  // namespace
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s) : self(owner), world(w), settings(std::move(s)) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
-    broadphase = std::make_unique<btDbvtBroadphase>();
+    dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
+    auto tree = std::make_unique<btDbvtBroadphase>();
+    // Bounds grown by a whole step of motion: a running crowd's limbs leave them less often, and each
+    // leaving costs a search of the tree.
+    tree->m_prediction = 1;
+    broadphase = std::move(tree);
     filter = std::make_unique<PairFilter>(settings.layers);
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -329,10 +322,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
     rigid->setAngularFactor(angular);
     rigid->setLinearVelocity(rigid->getLinearVelocity() * linear);
     rigid->setAngularVelocity(rigid->getAngularVelocity() * angular);
-    rigid->setSleepingThresholds(kSleepLinear, kSleepAngular);
-    // Fast small bodies (a kicked limb) sweep instead of passing through thin platforms.
+    rigid->setSleepingThresholds(body.sleepLinearSpeed(), body.sleepAngularSpeed());
+    // Fast bodies (a kicked limb) sweep instead of passing through platforms; ordinary motion never does,
+    // the sweep being the dearest part of a step.
     if (p.dynamic && p.solid) {
-        rigid->setCcdMotionThreshold(p.minExtent);
+        rigid->setCcdMotionThreshold(std::max(p.minExtent, kSweepAbove));
         rigid->setCcdSweptSphereRadius(p.minExtent * 0.8f);
     } else {
         rigid->setCcdMotionThreshold(0);
@@ -387,14 +381,35 @@ void PhysicsWorld::Impl::JointChanged(Joint& joint) {
 void PhysicsWorld::Impl::DestroyConstraint(Joint& joint) {
     if (!joint.native_) return;
     btTypedConstraint* c = joint.native_;
-    dynamics->removeConstraint(c);
-    for (const auto& p : proxies)
-        if (p->kind == Proxy::Kind::Body) std::erase(p->joints, &joint);
+    if (!joint.suspended_) dynamics->removeConstraint(c);
+    Proxy* a = detail::ProxyOf(&c->getRigidBodyA());
+    Proxy* b = detail::ProxyOf(&c->getRigidBodyB());
+    for (Proxy* p : {a, b}) {
+        if (!p) continue;
+        std::erase(p->joints, &joint);
+        if (!joint.enableCollision_) {
+            // One link per joint: drop one entry, another joint may join the same pair.
+            const Proxy* other = p == a ? b : a;
+            if (auto it = std::find(p->linked.begin(), p->linked.end(), other); it != p->linked.end()) p->linked.erase(it);
+        }
+    }
     delete c;
     joint.native_ = nullptr;
     if (std::find(joints.begin(), joints.end(), &joint) != joints.end() &&
         std::find(pendingJoints.begin(), pendingJoints.end(), &joint) == pendingJoints.end())
         pendingJoints.push_back(&joint);
+}
+
+void PhysicsWorld::Impl::SuspendJoint(Joint& joint, bool on) {
+    if (!joint.native_ || joint.suspended_ == on) {
+        joint.suspended_ = on;
+        return;
+    }
+    // Out of the world rather than merely disabled: Bullet walks every constraint of the world for each
+    // island, and a fully pinned crowd is hundreds of one-body islands.
+    if (on) dynamics->removeConstraint(joint.native_);
+    else dynamics->addConstraint(joint.native_, !joint.enableCollision_);
+    joint.suspended_ = on;
 }
 
 void PhysicsWorld::Impl::DropConstraints(Proxy& p) {
@@ -426,7 +441,7 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     Proxy* b = connected ? connected->proxy_ : nullptr;
     const bool hinge = joint.type_ == Joint::Type::Hinge;
     const Vec3 anchor = Scale(joint.anchor_, a.builtScale);
-    const Quat frameRotation = FrameRotation(joint.axis_, joint.secondaryAxis_, hinge);
+    const Quat frameRotation = detail::JointFrameRotation(joint.axis_, joint.secondaryAxis_, hinge);
 
     if (!joint.configured_) {
         // Fix the connected side where it is now: the rest pose of the joint.
@@ -452,17 +467,22 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     btRigidBody& other = b ? *b->rigid() : btTypedConstraint::getFixedBody();
     if (hinge) {
         auto* h = new btHingeConstraint(*a.rigid(), other, frameA, frameB);
-        h->setLimit(joint.low_ * rad, joint.high_ * rad);
+        // No bounce off the limits: a limp limb comes to rest against them.
+        h->setLimit(joint.low_ * rad, joint.high_ * rad, 0.9f, 0.3f, 0.0f);
         c = h;
     } else {
         auto* cone = new btConeTwistConstraint(*a.rigid(), other, frameA, frameB);
         cone->setLimit(joint.swing1_ * rad, joint.swing2_ * rad, joint.twist_ * rad);
         c = cone;
     }
-    dynamics->addConstraint(c, !joint.enableCollision_);
+    if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;
     a.joints.push_back(&joint);
     if (b) b->joints.push_back(&joint);
+    if (b && !joint.enableCollision_) {
+        a.linked.push_back(b);
+        b->linked.push_back(&a);
+    }
 }
 
 // --- Poses -------------------------------------------------------------------------------------------
@@ -497,7 +517,9 @@ void PhysicsWorld::Impl::Teleport(Proxy& p, Vec3 position, Quat rotation) {
         PlaceFollowers(p);
     }
     if (p.inWorld) dynamics->updateSingleAabb(p.object.get());
-    WakeTouching(p);
+    // Bodies wake those they touch through Bullet's islands once they are awake themselves; a static
+    // collider moved away from under a sleeping body must wake it itself.
+    if (p.kind != Proxy::Kind::Body) WakeTouching(p);
 }
 
 void PhysicsWorld::Impl::PlaceFollowers(Proxy& body) {

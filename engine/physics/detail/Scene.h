@@ -33,6 +33,7 @@ struct PhysicsWorld::Impl {
     void AddJoint(Joint& joint);
     void RemoveJoint(Joint& joint);
     void JointChanged(Joint& joint);
+    void SuspendJoint(Joint& joint, bool on);
     // Inert components everywhere: the world is going away.
     void DetachAll();
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(LayerMatrixTest, ShippedMatrixKeepsEachRagdollOffItsOwnCharacterAndThePreviewOffEverything) {
+TEST(LayerMatrixTest, ShippedMatrixKeepsRagdollsOffCharactersAndThePreviewOffEverything) {
     const auto loaded = engine::LayerMatrix::Load(std::string(MATCHFALL_SOURCE_DIR) + "/content/physics/layers.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     const engine::LayerMatrix& m = loaded.value();
@@ -15,10 +15,12 @@ TEST(LayerMatrixTest, ShippedMatrixKeepsEachRagdollOffItsOwnCharacterAndThePrevi
         bool collide;
     };
     const Case cases[] = {
-        {0, 0, true},  {0, 6, true},  {0, 7, true},   {0, 8, true},  {6, 6, true},  {6, 8, true},
-        {4, 7, true},  {4, 10, true}, {0, 10, true},  {6, 7, false}, {7, 7, false}, {7, 8, false},
-        {7, 10, false}, {6, 10, false}, {8, 10, false}, {5, 0, false}, {5, 5, false}, {5, 31, false},
-        {3, 31, true},
+        // Platforms (Ground) carry characters and ragdolls alike; a moving player (Default) kicks a bot
+        // through its body (Role) and never meets its ragdoll (Puppet).
+        {0, 0, true},   {0, 6, true},   {0, 8, true},   {0, 9, true},   {6, 9, true},  {7, 9, true},
+        {8, 9, true},   {9, 10, true},  {6, 6, true},   {6, 8, true},   {4, 7, true},  {4, 10, true},
+        {0, 10, true},  {0, 7, false},  {6, 7, false},  {7, 7, false},  {7, 8, false}, {7, 10, false},
+        {6, 10, false}, {8, 10, false}, {5, 0, false},  {5, 5, false},  {5, 31, false}, {3, 31, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m.Collides(c.a, c.b), c.collide) << c.a << " with " << c.b;
