@@ -113,6 +113,8 @@ void Character::UnInstall() {
 
 void Character::DoPin(bool resetData) {
     if (!skin || !skin->puppet) return;
+    // A limp ragdoll needs its bodies in the physics world.
+    if (!resetData) skin->WakePuppet();
     const float weight = resetData ? 1.0f : 0.0f;
     skin->puppet->muscleWeight = weight;
     skin->puppet->pinWeight = weight;

@@ -64,6 +64,8 @@ void Enemy::ReveiveTargt(engine::GameObject& playerSkin) {
     // the mass was chosen for would throw it several times as far.
     skin->SetPuppetObjMass(kPuppetMass, true);
 
+    skin->SleepPuppet();
+
     aimPos = GetEndPos(true);
     const engine::Vec3 here = transform().position();
     transform().SetPosition({aimPos.x, here.y, aimPos.z});
@@ -191,7 +193,8 @@ void Enemy::OnArrive() {
 }
 
 float Enemy::PuppetRootHeight() const {
-    if (skin && skin->puppet) {
+    // A resting ragdoll is where the model is.
+    if (skin && skin->PuppetAwake()) {
         const engine::Ref<engine::Rigidbody> root = skin->puppet->rootBody();
         return root ? root->position().y : skin->puppet->transform().position().y;
     }
@@ -275,6 +278,7 @@ engine::Sequence Enemy::OnRoleGetUp() {
         stopMoving = false;
         aimPos = GetEndPos(false);
         StartMoving();
+        skin->SleepPuppet();
         Trace::Emit("got_up", [this] { return Trace::Fields{{"bot", IndexInLevel()}}; });
     });
 }

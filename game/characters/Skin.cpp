@@ -56,6 +56,26 @@ void Skin::SetPuppetObjMass(float mass, bool includeInactive) {
         body->SetMass(mass);
 }
 
+void Skin::SleepPuppet() {
+    if (puppet) puppet->gameObject().SetActive(false);
+}
+
+void Skin::WakePuppet() {
+    if (!puppet || puppet->gameObject().activeSelf()) return;
+    for (const engine::Muscle& muscle : puppet->muscles()) {
+        if (!muscle.rigidbody || !muscle.target) continue;
+        engine::Rigidbody& body = *muscle.rigidbody;
+        body.transform().SetPositionAndRotation(muscle.target->position(), muscle.target->rotation());
+        body.SetVelocity({});
+        body.SetAngularVelocity({});
+    }
+    puppet->gameObject().SetActive(true);
+}
+
+bool Skin::PuppetAwake() const {
+    return puppet && puppet->gameObject().activeInHierarchy();
+}
+
 void Skin::SetPlayerLayer(int layer) {
     m_Body->gameObject().SetLayer(layer);
 }

@@ -65,6 +65,13 @@ public:
     // Every object of the skin, inactive ones too.
     void SetLayer(int layerId);
 
+    // A fully pinned puppet shows nothing but the animation, so it rests outside the physics world while
+    // the model is drawn as animated; waking, its bodies take the animated pose at rest. Simulating 35
+    // pinned ragdolls would cost four times the rest of the game.
+    void SleepPuppet();
+    void WakePuppet();
+    bool PuppetAwake() const;
+
     // The player's skin carries no ragdoll: for the role Player the puppet object is destroyed and the
     // main body goes to layer 0. Other roles keep theirs.
     virtual void SetPlayerPuppet();
