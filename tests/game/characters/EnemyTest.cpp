@@ -172,8 +172,13 @@ TEST_F(KickedBot, GoesLimpFliesOffAndGetsUpTwoSecondsLater) {
     TraceFile trace;
     bot->stopMoving = false;
     bot->StartMoving();
+    EXPECT_FALSE(bot->skin->PuppetAwake()) << "a pinned ragdoll rests";
+    const engine::Vec3 chest = bot->skin->Renderers()[0]->bone("Chest")->position();
     Kick();
     w.Seconds(0.05);
+    EXPECT_TRUE(bot->skin->PuppetAwake());
+    EXPECT_LT(engine::Distance(bot->skin->getKickBody()->position(), chest), 1.0f)
+        << "it woke where the model stood";
     EXPECT_FLOAT_EQ(Pin(), 0);
     EXPECT_FLOAT_EQ(bot->skin->puppet->muscleWeight, 0);
     EXPECT_EQ(bot->skin->getRigidbody()->gameObject().layer(), 8);
@@ -190,6 +195,7 @@ TEST_F(KickedBot, GoesLimpFliesOffAndGetsUpTwoSecondsLater) {
     EXPECT_GT(Pin(), 0) << "getting up";
     w.Seconds(1.2);
     EXPECT_FLOAT_EQ(Pin(), 1);
+    EXPECT_FALSE(bot->skin->PuppetAwake()) << "pinned again, it rests";
     EXPECT_EQ(bot->skin->getRigidbody()->gameObject().layer(), 6);
     EXPECT_FALSE(bot->stopMoving);
     EXPECT_TRUE(bot->IsRunning);
