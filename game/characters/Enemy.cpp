@@ -213,6 +213,13 @@ void Enemy::PreFallToWater() {
     if (recoverTweener) recoverTweener.Kill(false);
 }
 
+void Enemy::FallToWater() {
+    // A ragdoll thrown into the fall zone reports the bot before its body sinks; without this its
+    // pending get-up would stand it up and walk it in the water until it is removed.
+    if (!inFalling) PreFallToWater();
+    Character::FallToWater();
+}
+
 void Enemy::PlayStand8() {
     ResetAnimTrigger();
     if (engine::Animator* anim = SkinAnimator()) anim->Play("Stand 8");

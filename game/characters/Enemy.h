@@ -68,6 +68,8 @@ public:
     void Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) override;
     // Readies the bot for its fall into the water: no fall test, no get-up from now on.
     void PreFallToWater();
+    // A bot reported in the water (by the fall zone too) never gets up again before it is removed.
+    void FallToWater() override;
     void PlayStand8();
     void PlayActiveKick() { PlayStand8(); }
     // The next aim point, chosen by the current mode.

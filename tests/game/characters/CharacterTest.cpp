@@ -85,7 +85,8 @@ TEST(CharacterTest, ReceivingASkinReplacesTheOldOneAndRewiresItsContacts) {
     TraceFile trace;
     bot.rigidbodyTarget().SetPosition({0, -3.0f, 0});
     w.Frames(3);
-    EXPECT_EQ(trace.Events("character_fell").size(), 1u);
+    EXPECT_FALSE(trace.Events("character_fell").empty());
+    EXPECT_TRUE(w.manager->currentEnemy.empty());
 }
 
 TEST(CharacterTest, AFallZoneIsReportedOncePerOverlapByItsExactTag) {

@@ -257,6 +257,21 @@ TEST_F(KickedBot, ABotThatStartedToFallNeverGetsUp) {
     EXPECT_TRUE(trace.Events("got_up").empty());
 }
 
+TEST_F(KickedBot, ThrownIntoTheFallZoneItIsOutAndNeverGetsUp) {
+    TraceFile trace;
+    Kick();
+    w.Seconds(0.3);
+    // Its flying ragdoll reaches the water zone: the bot is reported, dropped from the level, removed.
+    bot->skin->getKickBody()->SetPosition({0, -3.0f, 0});
+    w.Seconds(0.2);
+    EXPECT_FALSE(trace.Events("character_fell").empty());
+    EXPECT_TRUE(bot->inFalling);
+    const engine::Ref<engine::GameObject> object(bot->gameObject());
+    w.Seconds(3.1);
+    EXPECT_TRUE(trace.Events("got_up").empty());
+    EXPECT_FALSE(object) << "removed 3 s after the report";
+}
+
 TEST_F(KickedBot, BannedFromMovingItStandsUntilKickedThenWalksAgain) {
     bot->testBanmove = true;
     bot->StartEnemyAI();
