@@ -1,7 +1,8 @@
 // Cost of one physics step of a full arena: 36 platforms, 35 running bots with active ragdolls at full
 // weights and a player; the same with every ragdoll limp; and the same Bullet scene driven directly
-// (bodies, shapes, joints, muscle and pin drive replayed from recorded targets) to show the cost of our
-// layer (transform sync, write-back, contact reports, components) as a ratio.
+// (its bodies, shapes and joints made by hand, moved and driven as ours are, stepping side by side with
+// ours toward the targets our animation gives) for the cost of our layer (transform sync, write-back,
+// contact reports, components) as the ratio ours_over_raw.
 // Goals on one core: at most 0.8 ms per step with the active ragdolls, at most 20 µs per ragdoll, our
 // layer at most 1.3 × raw Bullet. A step here is what the frame loop runs per fixed step: every
 // component's fixed step (the ragdolls' drives among them) and the physics world's step with its contacts.
@@ -38,7 +39,6 @@ constexpr int kGrid = 6;
 constexpr float kSpacing = 3.0f;
 constexpr float kCircle = 0.8f;   // radius each bot runs around its platform's centre
 constexpr float kSpeed = 2.0f;    // a bot's walking speed
-constexpr int kCycle = 126;       // steps of one lap (2π·r / v / dt)
 
 const engine::AnimationSet& Animation() {
     static const engine::AnimationSet set = [] {
@@ -239,27 +239,19 @@ BENCHMARK(BM_StepLimpRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->
 
 // --- The same scene on Bullet alone --------------------------------------------------------------------
 
-// What one lap of the arena asked of every body, recorded from our scene: where the bots' bodies and the
-// player were moved to, and the animated pose each ragdoll body was pulled toward.
-struct Recording {
-    struct Target {
-        Vec3 position;
-        Quat rotation;
-    };
-    std::vector<std::vector<Target>> bodies;   // per step, per bot body then the player
-    std::vector<std::vector<Target>> muscles;  // per step, per ragdoll body
+// The animated pose each ragdoll body of our scene is pulled toward, as the animation left it this frame.
+struct Target {
+    Vec3 position;
+    Quat rotation;
 };
 
 struct TargetProbe : engine::Behaviour<TargetProbe> {
     Arena* arena = nullptr;
-    Recording* recording = nullptr;
+    std::vector<Target> targets;
     void LateUpdate() override {
-        auto& row = recording->muscles.emplace_back();
+        targets.clear();
         for (auto* r : arena->ragdolls)
-            for (const auto& m : r->muscles()) row.push_back({m.target->position(), m.target->rotation()});
-        auto& bodies = recording->bodies.emplace_back();
-        for (auto* b : arena->botBodies) bodies.push_back({b->position(), b->rotation()});
-        bodies.push_back({arena->player->transform().position(), arena->player->transform().rotation()});
+            for (const auto& m : r->muscles()) targets.push_back({m.target->position(), m.target->rotation()});
     }
 };
 
@@ -301,7 +293,6 @@ struct RawScene {
     };
     std::vector<Driven> driven;    // every ragdoll body, in recording order
     struct Ragdoll {
-        size_t first = 0, count = 0;
         std::vector<btTypedConstraint*> joints;
         bool held = true;  // its joints are in the world
     };
@@ -388,8 +379,6 @@ struct RawScene {
         for (auto* r : arena.ragdolls) {
             const size_t first = driven.size();
             Ragdoll& group = ragdolls.emplace_back();
-            group.first = first;
-            group.count = r->muscles().size();
             for (const auto& m : r->muscles()) {
                 btRigidBody* body = AddBody(m.rigidbody->gameObject(), layers);
                 const Vec3 com = shapes.back().offset;
@@ -423,11 +412,16 @@ struct RawScene {
         }
     }
 
-    // One step: move the bodies as the game does, drive the ragdolls toward their targets, step.
-    void Step(const std::vector<Recording::Target>& move, const std::vector<Recording::Target>& targets, float weight) {
-        for (size_t i = 0; i < moved.size(); ++i) {
+    // One step: move the bodies as our components did in the frame before (`frames` frames ago from the
+    // start), drive the ragdolls toward their targets, step.
+    void Step(long frames, const std::vector<Target>& targets, float weight) {
+        for (size_t i = 0; frames > 0 && i < moved.size(); ++i) {
             btRigidBody* b = moved[i];
-            const btTransform pose(Bt(move[i].rotation), Bt(move[i].position + move[i].rotation * offsets[i]));
+            Vec3 p;
+            Quat r;
+            OnCircle(static_cast<int>(i), frames, p, r);
+            p.y = b->getWorldTransform().getOrigin().y() - offsets[i].y;
+            const btTransform pose(Bt(r), Bt(p + r * offsets[i]));
             b->setWorldTransform(pose);
             b->setInterpolationWorldTransform(pose);
             b->activate(true);
@@ -443,7 +437,7 @@ struct RawScene {
                 }
             g.held = hold;
         }
-        if (weight > 0) {
+        if (weight > 0 && targets.size() == driven.size()) {
             lastTargets.resize(driven.size());
             lastRotations.resize(driven.size());
             const float strength = 0.5f, muscleStrength = 0.6f;
@@ -453,7 +447,7 @@ struct RawScene {
                 b->activate(true);
                 const Quat current = Q(b->getWorldTransform().getRotation());
                 Vec3 spin = V(b->getAngularVelocity());
-                if (d.parent >= 0) {
+                if (weight < 1 && d.parent >= 0) {
                     const btRigidBody* p = driven[static_cast<size_t>(d.parent)].body;
                     const Quat relative = targets[static_cast<size_t>(d.parent)].rotation.Conjugate() * targets[i].rotation;
                     const Vec3 wanted = V(p->getAngularVelocity()) +
@@ -482,38 +476,41 @@ struct RawScene {
     }
 };
 
-void RunRaw(benchmark::State& state, float weight) {
+// Our scene and the raw one side by side, a step of each in turn, the raw one driven toward the targets our
+// animation gave: both see the same load from the rest of the machine, so their ratio holds steady.
+void RunSideBySide(benchmark::State& state, float weight) {
     Arena arena;
     RawScene raw(arena);
     arena.SetWeights(weight);
-    // Record what our scene asks during one lap, after it has settled.
-    for (int i = 0; i < SettleSteps(weight); ++i) arena.Frame();
-    Recording recording;
     auto& probe = arena.world.CreateObject("Probe").AddComponent<TargetProbe>();
     probe.arena = &arena;
-    probe.recording = &recording;
-    for (int i = 0; i < kCycle; ++i) arena.Frame();
-    // The raw scene settles the same way, then steps timed, lap after lap.
-    for (int i = 0; i < SettleSteps(weight); ++i)
-        raw.Step(recording.bodies[static_cast<size_t>(i % kCycle)], recording.muscles[static_cast<size_t>(i % kCycle)], weight);
-    size_t k = 0;
-    double total = 0;
-    for (auto _ : state) {
+    long frames = 0;
+    auto both = [&](double& ours, double& bullet) {
         const auto t0 = Clock::now();
-        raw.Step(recording.bodies[k], recording.muscles[k], weight);
-        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-        total += seconds;
-        state.SetIterationTime(seconds);
-        k = (k + 1) % kCycle;
+        raw.Step(frames, probe.targets, weight);
+        bullet = std::chrono::duration<double>(Clock::now() - t0).count();
+        ours = arena.Frame();
+        ++frames;
+    };
+    double ours = 0, bullet = 0, oursTotal = 0, rawTotal = 0;
+    for (int i = 0; i < SettleSteps(weight); ++i) both(ours, bullet);
+    for (auto _ : state) {
+        both(ours, bullet);
+        oursTotal += ours;
+        rawTotal += bullet;
+        state.SetIterationTime(bullet);
     }
     int awake = 0;
     for (const auto& b : raw.bodies) awake += b->isActive() && !b->isStaticOrKinematicObject();
+    const auto n = static_cast<double>(state.iterations());
     state.counters["awake"] = awake;
-    state.counters["us_per_ragdoll"] = total / static_cast<double>(state.iterations()) / 35 * 1e6;
+    state.counters["raw_us"] = rawTotal / n * 1e6;
+    state.counters["ours_us"] = oursTotal / n * 1e6;
+    state.counters["ours_over_raw"] = oursTotal / rawTotal;
 }
 
-void BM_RawBulletActiveRagdolls(benchmark::State& state) { RunRaw(state, 1); }
-void BM_RawBulletLimpRagdolls(benchmark::State& state) { RunRaw(state, 0); }
+void BM_RawBulletActiveRagdolls(benchmark::State& state) { RunSideBySide(state, 1); }
+void BM_RawBulletLimpRagdolls(benchmark::State& state) { RunSideBySide(state, 0); }
 BENCHMARK(BM_RawBulletActiveRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK(BM_RawBulletLimpRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 

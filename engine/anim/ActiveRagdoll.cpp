@@ -200,7 +200,8 @@ void ActiveRagdoll::FixedUpdate() {
         currentRotations_[i] = current;
         Vec3 spin = body->angularVelocity();
         const int parent = muscles_[i].parent;
-        if (muscle > 0 && parent >= 0) {
+        // At full pin weight the pin decides the spin alone, so the muscle would be worked out for nothing.
+        if (muscle > 0 && pin < 1 && parent >= 0) {
             // The joint toward the animated angle between this bone and its parent, carried along with the parent.
             const auto p = static_cast<size_t>(parent);
             const Quat relative = (rootRotation * targetRotations_[p]).Conjugate() * target;

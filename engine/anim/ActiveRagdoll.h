@@ -40,7 +40,7 @@ struct Muscle {
     std::string name;          // the bone it moves
     Ref<Rigidbody> rigidbody;  // the body on the muscle's joint
     Ref<Joint> joint;          // the joint to its parent muscle's body; none for the root
-    Ref<Transform> target;     // the animated bone it follows
+    Ref<Transform> target;     // the bone it follows: animated after the animation step, showing the body once drawn
     int parent = -1;           // the muscle it hangs from
     int bone = -1;             // the bone's index in the rig
 };

@@ -156,11 +156,11 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
             if (wasIn) Insert(p);
             reinserted = true;
         }
-        if (p.kind != Proxy::Kind::AttachedTrigger && p.inWorld) SyncProxy(p);
+        if (p.kind == Proxy::Kind::AttachedTrigger || !p.inWorld) continue;
+        SyncProxy(p);
+        if (p.kind == Proxy::Kind::Body) PlaceFollowers(p);
     }
     if (reinserted) ResolveJoints();
-    for (const auto& p : proxies)
-        if (p->kind == Proxy::Kind::Body && p->inWorld) PlaceFollowers(*p);
 }
 
 void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
@@ -190,12 +190,11 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
     btRigidBody* rigid = p.rigid();
     const btTransform pose = BulletPose(p, target, targetRotation);
     if (p.dynamic) {
-        // A dynamic body is placed at the target and keeps its velocity.
+        // A dynamic body is placed at the target and keeps its velocity; rendering still shows it coming
+        // from where it was.
         rigid->setWorldTransform(pose);
         rigid->setInterpolationWorldTransform(pose);
         rigid->activate(true);
-        p.pose.previousPosition = target;
-        p.pose.previousRotation = targetRotation;
     } else {
         // A kinematic body sweeps there during the step: Bullet derives its velocity from the move.
         rigid->setWorldTransform(pose);

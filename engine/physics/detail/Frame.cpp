@@ -36,6 +36,7 @@ void FrameCache::Clear() {
         stamp_ = 1;
     }
     used_ = 0;
+    last_ = nullptr;
 }
 
 FrameCache::Entry& FrameCache::Slot(const Transform* t) {
@@ -46,6 +47,7 @@ FrameCache::Entry& FrameCache::Slot(const Transform* t) {
 }
 
 void FrameCache::Grow() {
+    last_ = nullptr;
     std::vector<Entry> old(slots_.size() * 2);
     old.swap(slots_);
     used_ = 0;
@@ -58,7 +60,8 @@ void FrameCache::Grow() {
 }
 
 FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
-    if (Entry& e = Slot(t); e.stamp == stamp_) return e;
+    if (last_ && last_->key == t && last_->stamp == stamp_) return *last_;
+    if (Entry& e = Slot(t); e.stamp == stamp_) return *(last_ = &e);
     Frame frame;
     if (t) {
         const Transform* parent = t->parent();
@@ -72,7 +75,7 @@ FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
     e.hasInverse = false;
     e.frame = frame;
     ++used_;
-    return e;
+    return *(last_ = &e);
 }
 
 Vec3 FrameCache::ToLocal(const Transform* parent, Vec3 world) {

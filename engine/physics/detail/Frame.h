@@ -62,6 +62,8 @@ private:
     std::vector<Entry> slots_ = std::vector<Entry>(256);
     size_t used_ = 0;
     uint32_t stamp_ = 1;
+    // The last entry asked for: bodies under one parent come one after another.
+    Entry* last_ = nullptr;
 };
 
 }  // namespace engine::detail

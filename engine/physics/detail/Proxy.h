@@ -45,30 +45,32 @@ struct Proxy {
         AttachedTrigger,  // a trigger collider of a rigid body, carried along with it
     };
 
+    // What every step reads, first and together.
     Kind kind = Kind::Static;
-    uint32_t id = 0;  // unique for the life of the world, orders contact pairs deterministically
-    size_t index = 0;  // position in the world's list
+    bool inWorld = false;
+    bool trigger = false;      // overlaps without response, reports trigger events
+    bool solid = false;        // has a shape that meets other shapes
+    bool dynamic = false;      // a body moved by the simulation (not kinematic)
+    bool movedByStep = false;  // the last step changed its pose
+    bool movePending = false;  // Body: MovePosition or MoveRotation waits for the next step
+    int layer = 0;
     GameObject* owner = nullptr;
     Transform* transform = nullptr;
+    PoseSync pose;
+    Vec3 offset;  // Body: the centre of mass in the object's frame; otherwise the collider's centre
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
+    std::vector<Proxy*> followers;  // Body: its attached triggers
+
+    uint32_t id = 0;   // unique for the life of the world, orders contact pairs deterministically
+    size_t index = 0;  // position in the world's list
     Rigidbody* body = nullptr;         // Body: the component; AttachedTrigger: the body it travels with
     Proxy* bodyProxy = nullptr;        // AttachedTrigger: the body's proxy
     std::vector<Collider*> colliders;  // Body: its solid colliders in shape order; otherwise the one collider
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    Vec3 offset;      // Body: the centre of mass in the object's frame; otherwise the collider's centre
-    Vec3 builtScale;  // the object's world scale the shape was built for
+    Vec3 builtScale;      // the object's world scale the shape was built for
     float minExtent = 0;  // smallest half size of the shape
-    int layer = 0;
-    bool trigger = false;  // overlaps without response, reports trigger events
-    bool solid = false;    // has a shape that meets other shapes
-    bool dynamic = false;  // a body moved by the simulation (not kinematic)
-    bool inWorld = false;
-    bool movedByStep = false;  // the last step changed its pose
-    bool movePending = false;  // Body: MovePosition or MoveRotation waits for the next step
-    PoseSync pose;
-    std::vector<Proxy*> followers;  // Body: its attached triggers
-    std::vector<Joint*> joints;     // Body: joints holding this body, either side
+    std::vector<Joint*> joints;        // Body: joints holding this body, either side
     std::vector<const Proxy*> linked;  // Body: bodies joined to it that must not collide with it
 
     bool LinkedTo(const Proxy& other) const {
@@ -76,7 +78,6 @@ struct Proxy {
             if (p == &other) return true;
         return false;
     }
-
     btRigidBody* rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
     bool hasBody() const { return kind != Kind::Static; }
 };

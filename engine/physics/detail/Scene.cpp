@@ -30,19 +30,16 @@ constexpr float kSweepAbove = 0.25f;
 // reports (a trigger needs a body on one side; a solid pair needs a dynamic body on one side).
 class PairFilter final : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const LayerMatrix& layers) : layers_(layers) {}
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        // The layers first, from the proxies' own filter bits: most pairs the tree offers end here.
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         const Proxy* a = detail::ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Proxy* b = detail::ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
         if (!a || !b || a->owner == b->owner || a->LinkedTo(*b)) return false;
         if (!(a->solid || a->trigger) || !(b->solid || b->trigger)) return false;
-        if (!layers_.Collides(a->layer, b->layer)) return false;
         if (a->trigger || b->trigger) return a->hasBody() || b->hasBody();
         return a->dynamic || b->dynamic;
     }
-
-private:
-    const LayerMatrix& layers_;
 };
 
 // Bodies joined by a joint never collide, also while the joint is suspended (out of Bullet's world, so
@@ -78,7 +75,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s) : self(owner
     // leaving costs a search of the tree.
     tree->m_prediction = 1;
     broadphase = std::move(tree);
-    filter = std::make_unique<PairFilter>(settings.layers);
+    filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
@@ -121,12 +118,15 @@ void PhysicsWorld::Impl::DeleteProxy(Proxy& p) {
 
 void PhysicsWorld::Impl::Insert(Proxy& p) {
     if (p.inWorld) return;
+    // The layer as Bullet's filter bits: group is the layer's bit, mask the layers it meets.
+    const int group = static_cast<int>(1u << (p.layer & 31));
+    const int mask = static_cast<int>(settings.layers.Row(p.layer));
     if (btRigidBody* rigid = p.rigid()) {
-        dynamics->addRigidBody(rigid, btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        dynamics->addRigidBody(rigid, group, mask);
         // A removed body keeps its velocity but Bullet resets nothing else; make sure it simulates.
         if (p.dynamic) rigid->activate(true);
     } else {
-        dynamics->addCollisionObject(p.object.get(), btBroadphaseProxy::AllFilter, btBroadphaseProxy::AllFilter);
+        dynamics->addCollisionObject(p.object.get(), group, mask);
         dynamics->updateSingleAabb(p.object.get());
     }
     p.inWorld = true;

@@ -87,6 +87,46 @@ TEST_F(RagdollTest, AtZeroWeightsItFallsLimpAndComesToRest) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// The hips bone's local x in the late step, after animation and before rendering.
+struct LateHips : engine::Behaviour<LateHips> {
+    const engine::Transform* hips = nullptr;
+    float x = 1e9f;
+    void LateUpdate() override { x = hips->localPosition().x; }
+};
+
+// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown.
+struct DrawProbe final : engine::Subsystem {
+    const engine::Transform* hips = nullptr;
+    const engine::Transform* pelvis = nullptr;
+    Vec3 drawnHips, shownPelvis;
+    void Render() override {
+        drawnHips = hips->position();
+        shownPelvis = pelvis->position();
+    }
+};
+
+TEST_F(RagdollTest, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween) {
+    Bot bot = MakeBot(world, "Bot", {0, 0, 0});
+    auto& late = bot.root->AddComponent<LateHips>();
+    late.hips = bot.rig->bone("Hips");
+    DrawProbe probe;
+    probe.hips = bot.rig->bone("Hips");
+    probe.pelvis = &bot.ragdoll->rootBody()->transform();
+    world.AddSubsystem(probe);  // after the animation system, as the renderer is
+    world.Frame(1.0f / 60);
+    bot.ragdoll->muscleWeight = 0;
+    bot.ragdoll->pinWeight = 0;
+    bot.ragdoll->rootBody()->AddForce({4, 3, 0}, engine::ForceMode::VelocityChange);
+    for (int i = 0; i < 40; ++i) {
+        world.Frame(1.0f / 60);
+        EXPECT_LT(engine::Distance(probe.drawnHips, probe.shownPelvis), 1e-3f) << "frame " << i;
+    }
+    EXPECT_GT(probe.drawnHips.x, 0.3f);  // the model flew along with the ragdoll
+    // After the animation step the bones hold the animated pose, which the next targets come from.
+    EXPECT_NEAR(late.x, bot.rig->restPosition(0).x, 1e-4f);
+    world.RemoveSubsystem(probe);
+}
+
 TEST_F(RagdollTest, WeightsAreClampedToTheUnitRange) {
     Bot bot = MakeBot(world, "Bot", {0, 0, 0});
     bot.ragdoll->muscleWeight = 1.3f;

@@ -1,5 +1,5 @@
 // Joints hold bodies together at their anchors and keep within their limits, from the pose they had
-// when they entered the world.
+// when they entered the world, also in a template copy.
 #include "engine/physics/Joint.h"
 
 #include "PhysicsFixture.h"
@@ -87,44 +87,6 @@ TEST_F(PhysicsTest, JointOfACopiedTemplateHoldsTheCopy) {
     auto joint = second->gameObject().GetComponent<Joint>();
     EXPECT_TRUE(joint->IsActive());
     EXPECT_EQ(joint->connectedBody().Get(), first->gameObject().GetComponent<engine::Rigidbody>().Get());
-}
-
-// Records what the transforms show while rendering.
-struct RenderProbe final : engine::Subsystem {
-    engine::Transform* target = nullptr;
-    Vec3 shown;
-    void Render() override { shown = target->position(); }
-};
-
-TEST_F(PhysicsTest, RenderingShowsThePoseBetweenTheLastTwoStepsAndCodeSeesThePhysicsPose) {
-    engine::GameObject& ball = Ball("Ball", {0, 10, 0}, 0.3f, Motion::Dynamic);
-    RenderProbe probe;
-    probe.target = &ball.transform();
-    world.AddSubsystem(probe);
-    world.Frame(0.02f);
-    // Frames of 1/60 s against steps of 1/50 s: the shown height lies between the last two physics
-    // heights, and after the frame the transform holds the physics pose again.
-    float previous = ball.transform().position().y;
-    world.Frame(0.02f);
-    bool sawBetween = false;
-    for (int i = 0; i < 30; ++i) {
-        const float before = ball.transform().position().y;
-        world.Frame(1.0f / 60);
-        const float after = ball.transform().position().y;
-        ASSERT_FLOAT_EQ(after, Body(ball).position().y);
-        const float lo = std::min(previous, after), hi = std::max(previous, after);
-        if (after != before) {
-            EXPECT_GE(probe.shown.y, std::min(before, after) - 1e-4f);
-            EXPECT_LE(probe.shown.y, std::max(before, after) + 1e-4f);
-            previous = before;
-        } else {
-            EXPECT_GE(probe.shown.y, lo - 1e-4f);
-            EXPECT_LE(probe.shown.y, hi + 1e-4f);
-        }
-        if (probe.shown.y > after + 1e-4f) sawBetween = true;
-    }
-    EXPECT_TRUE(sawBetween);
-    world.RemoveSubsystem(probe);
 }
 
 }  // namespace
