@@ -37,8 +37,8 @@ using Clock = std::chrono::steady_clock;
 constexpr float kStep = 0.02f;
 constexpr int kGrid = 6;
 constexpr float kSpacing = 3.0f;
-constexpr float kCircle = 0.8f;   // radius each bot runs around its platform's centre
-constexpr float kSpeed = 2.0f;    // a bot's walking speed
+constexpr float kCircle = 0.8f;  // radius each bot runs around its platform's centre
+constexpr float kSpeed = 2.0f;   // a bot's walking speed
 
 const engine::AnimationSet& Animation() {
     static const engine::AnimationSet set = [] {
@@ -58,7 +58,8 @@ engine::PhysicsSettings GameLayers() {
 }
 
 Vec3 PlatformCentre(int i) {
-    return {(static_cast<float>(i % kGrid) - 2.5f) * kSpacing, 0, (static_cast<float>(i / kGrid) - 2.5f) * kSpacing};
+    return {(static_cast<float>(i % kGrid) - 2.5f) * kSpacing, 0,
+            (static_cast<float>(i / kGrid) - 2.5f) * kSpacing};
 }
 
 // Where a circling body is at a step, and which way it faces.
@@ -212,7 +213,9 @@ void ReportCounts(benchmark::State& state, const Arena& arena) {
 
 // Steps before timing: running ragdolls settle into their stride in three seconds; limp ones need longer
 // to come to rest where they fell.
-int SettleSteps(float weight) { return weight > 0 ? 150 : 600; }
+int SettleSteps(float weight) {
+    return weight > 0 ? 150 : 600;
+}
 
 void RunOurs(benchmark::State& state, float weight) {
     Arena arena;
@@ -232,8 +235,12 @@ void RunOurs(benchmark::State& state, float weight) {
     state.counters["us_per_ragdoll"] = total / static_cast<double>(state.iterations()) / 35 * 1e6;
 }
 
-void BM_StepActiveRagdolls(benchmark::State& state) { RunOurs(state, 1); }
-void BM_StepLimpRagdolls(benchmark::State& state) { RunOurs(state, 0); }
+void BM_StepActiveRagdolls(benchmark::State& state) {
+    RunOurs(state, 1);
+}
+void BM_StepLimpRagdolls(benchmark::State& state) {
+    RunOurs(state, 0);
+}
 BENCHMARK(BM_StepActiveRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK(BM_StepLimpRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 
@@ -251,17 +258,28 @@ struct TargetProbe : engine::Behaviour<TargetProbe> {
     void LateUpdate() override {
         targets.clear();
         for (auto* r : arena->ragdolls)
-            for (const auto& m : r->muscles()) targets.push_back({m.target->position(), m.target->rotation()});
+            for (const auto& m : r->muscles())
+                targets.push_back({m.target->position(), m.target->rotation()});
     }
 };
 
 // Our damping conversion, written out as a direct Bullet user would.
-float Damping(float drag) { return drag <= 0 ? 0 : 1 - std::pow(1 + drag * kStep, -1 / kStep); }
+float Damping(float drag) {
+    return drag <= 0 ? 0 : 1 - std::pow(1 + drag * kStep, -1 / kStep);
+}
 
-btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 V(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat Q(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btVector3 Bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion Bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 V(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat Q(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 Vec3 RotationError(Quat wanted, Quat current) {
     Quat d = wanted * current.Conjugate();
@@ -288,10 +306,10 @@ struct RawScene {
     std::vector<std::unique_ptr<btTypedConstraint>> constraints;
     struct Driven {
         btRigidBody* body;
-        int parent;      // index into driven, -1 for a ragdoll's root
-        Vec3 comLocal;   // centre of mass in the body's frame
+        int parent;     // index into driven, -1 for a ragdoll's root
+        Vec3 comLocal;  // centre of mass in the body's frame
     };
-    std::vector<Driven> driven;    // every ragdoll body, in recording order
+    std::vector<Driven> driven;  // every ragdoll body, in recording order
     struct Ragdoll {
         std::vector<btTypedConstraint*> joints;
         bool held = true;  // its joints are in the world
@@ -314,7 +332,8 @@ struct RawScene {
     btRigidBody* AddBody(engine::GameObject& go, const engine::LayerMatrix& layers) {
         const engine::Rigidbody& rb = *go.GetComponent<engine::Rigidbody>();
         std::vector<engine::ColliderShape> parts;
-        for (const auto& c : go.GetComponents<engine::Collider>()) parts.push_back(c->Shape(go.transform().lossyScale()));
+        for (const auto& c : go.GetComponents<engine::Collider>())
+            parts.push_back(c->Shape(go.transform().lossyScale()));
         engine::detail::BuiltShape& shape = shapes.emplace_back(engine::detail::BuildShape(parts));
         const float mass = rb.isKinematic() ? 0 : rb.mass();
         btVector3 inertia(0, 0, 0);
@@ -324,7 +343,8 @@ struct RawScene {
         const Quat r = go.transform().rotation();
         body->setWorldTransform(btTransform(Bt(r), Bt(go.transform().position() + r * shape.offset)));
         body->setInterpolationWorldTransform(body->getWorldTransform());
-        if (rb.isKinematic()) body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        if (rb.isKinematic())
+            body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
         body->setDamping(Damping(rb.drag()), Damping(rb.angularDrag()));
         const int c = rb.constraints();
         body->setLinearFactor({(c & 2) ? 0.0f : 1.0f, (c & 4) ? 0.0f : 1.0f, (c & 8) ? 0.0f : 1.0f});
@@ -345,7 +365,8 @@ struct RawScene {
 
     void AddStatic(engine::GameObject& go, const engine::LayerMatrix& layers) {
         const auto collider = go.GetComponent<engine::Collider>();
-        engine::detail::BuiltShape& shape = shapes.emplace_back(engine::detail::BuildShape({collider->Shape(Vec3::One())}));
+        engine::detail::BuiltShape& shape =
+            shapes.emplace_back(engine::detail::BuildShape({collider->Shape(Vec3::One())}));
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(shape.shape.get());
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), Bt(go.transform().position())));
@@ -387,14 +408,18 @@ struct RawScene {
                 const engine::Joint& j = *m.joint;
                 btRigidBody* parent = driven[first + static_cast<size_t>(m.parent)].body;
                 const Vec3 parentCom = driven[first + static_cast<size_t>(m.parent)].comLocal;
-                // Frames: the joint at this body's origin, axes from the rig; the parent's side where it is now.
-                const Quat frame = engine::detail::JointFrameRotation(j.axis(), j.secondaryAxis(), j.type() == engine::Joint::Type::Hinge);
+                // Frames: the joint at this body's origin, axes from the rig; the parent's side where it is
+                // now.
+                const Quat frame = engine::detail::JointFrameRotation(j.axis(), j.secondaryAxis(),
+                                                                      j.type() == engine::Joint::Type::Hinge);
                 const Quat own = m.rigidbody->transform().rotation();
                 const Vec3 ownPos = m.rigidbody->transform().position();
-                const engine::Transform& pt = r->muscles()[static_cast<size_t>(m.parent)].rigidbody->transform();
+                const engine::Transform& pt =
+                    r->muscles()[static_cast<size_t>(m.parent)].rigidbody->transform();
                 const Quat inv = pt.rotation().Conjugate();
                 const btTransform frameA(Bt(frame), Bt(-com));
-                const btTransform frameB(Bt(inv * own * frame), Bt(inv * (ownPos - pt.position()) - parentCom));
+                const btTransform frameB(Bt(inv * own * frame),
+                                         Bt(inv * (ownPos - pt.position()) - parentCom));
                 btTypedConstraint* c;
                 if (j.type() == engine::Joint::Type::Hinge) {
                     auto* h = new btHingeConstraint(*body, *parent, frameA, frameB);
@@ -402,7 +427,8 @@ struct RawScene {
                     c = h;
                 } else {
                     auto* cone = new btConeTwistConstraint(*body, *parent, frameA, frameB);
-                    cone->setLimit(j.swing1() * engine::kDeg2Rad, j.swing2() * engine::kDeg2Rad, j.twist() * engine::kDeg2Rad);
+                    cone->setLimit(j.swing1() * engine::kDeg2Rad, j.swing2() * engine::kDeg2Rad,
+                                   j.twist() * engine::kDeg2Rad);
                     c = cone;
                 }
                 dynamics.addConstraint(c, true);
@@ -432,8 +458,10 @@ struct RawScene {
         for (Ragdoll& g : ragdolls) {
             if (hold != g.held)
                 for (btTypedConstraint* c : g.joints) {
-                    if (hold) dynamics.addConstraint(c, true);
-                    else dynamics.removeConstraint(c);
+                    if (hold)
+                        dynamics.addConstraint(c, true);
+                    else
+                        dynamics.removeConstraint(c);
                 }
             g.held = hold;
         }
@@ -449,22 +477,29 @@ struct RawScene {
                 Vec3 spin = V(b->getAngularVelocity());
                 if (weight < 1 && d.parent >= 0) {
                     const btRigidBody* p = driven[static_cast<size_t>(d.parent)].body;
-                    const Quat relative = targets[static_cast<size_t>(d.parent)].rotation.Conjugate() * targets[i].rotation;
-                    const Vec3 wanted = V(p->getAngularVelocity()) +
-                                        ClampLength(RotationError(Q(p->getWorldTransform().getRotation()) * relative, current) *
-                                                        (muscleStrength / kStep),
-                                                    30);
+                    const Quat relative =
+                        targets[static_cast<size_t>(d.parent)].rotation.Conjugate() * targets[i].rotation;
+                    const Vec3 wanted =
+                        V(p->getAngularVelocity()) +
+                        ClampLength(
+                            RotationError(Q(p->getWorldTransform().getRotation()) * relative, current) *
+                                (muscleStrength / kStep),
+                            30);
                     spin += (wanted - spin) * weight;
                 }
                 Vec3 turn = hasLast ? RotationError(targets[i].rotation, lastRotations[i]) / kStep : Vec3{};
                 if (turn.Length() > 30) turn = {};
-                spin += (ClampLength(RotationError(targets[i].rotation, current) * (strength / kStep) + turn, 30) - spin) * weight;
+                spin += (ClampLength(RotationError(targets[i].rotation, current) * (strength / kStep) + turn,
+                                     30) -
+                         spin) *
+                        weight;
                 lastRotations[i] = targets[i].rotation;
                 const Vec3 com = V(b->getCenterOfMassPosition());
                 const Vec3 targetCom = targets[i].position + targets[i].rotation * d.comLocal;
                 Vec3 lead = hasLast ? (targetCom - lastTargets[i]) / kStep : Vec3{};
                 if (lead.Length() > 12) lead = {};
-                const Vec3 wanted = ClampLength((targetCom - com) * (strength / kStep), 12) + lead - Vec3{0, -9.81f, 0} * kStep;
+                const Vec3 wanted = ClampLength((targetCom - com) * (strength / kStep), 12) + lead -
+                                    Vec3{0, -9.81f, 0} * kStep;
                 const Vec3 v = V(b->getLinearVelocity());
                 b->setLinearVelocity(Bt(v + (wanted - v) * weight));
                 b->setAngularVelocity(Bt(spin));
@@ -509,8 +544,12 @@ void RunSideBySide(benchmark::State& state, float weight) {
     state.counters["ours_over_raw"] = oursTotal / rawTotal;
 }
 
-void BM_RawBulletActiveRagdolls(benchmark::State& state) { RunSideBySide(state, 1); }
-void BM_RawBulletLimpRagdolls(benchmark::State& state) { RunSideBySide(state, 0); }
+void BM_RawBulletActiveRagdolls(benchmark::State& state) {
+    RunSideBySide(state, 1);
+}
+void BM_RawBulletLimpRagdolls(benchmark::State& state) {
+    RunSideBySide(state, 0);
+}
 BENCHMARK(BM_RawBulletActiveRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 BENCHMARK(BM_RawBulletLimpRagdolls)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(2);
 

@@ -63,9 +63,15 @@ void AddCollider(GameObject& go, BoneShape::Kind kind, const BoneShape* shape) {
 }  // namespace
 
 ActiveRagdoll::ActiveRagdoll(const ActiveRagdoll& other)
-    : Behaviour<ActiveRagdoll>(other), muscleWeight(other.muscleWeight), pinWeight(other.pinWeight),
-      muscleStrength(other.muscleStrength), pinStrength(other.pinStrength), maxPinSpeed(other.maxPinSpeed),
-      maxMuscleSpeed(other.maxMuscleSpeed), rig_(other.rig_), muscles_(other.muscles_) {}
+    : Behaviour<ActiveRagdoll>(other),
+      muscleWeight(other.muscleWeight),
+      pinWeight(other.pinWeight),
+      muscleStrength(other.muscleStrength),
+      pinStrength(other.pinStrength),
+      maxPinSpeed(other.maxPinSpeed),
+      maxMuscleSpeed(other.maxMuscleSpeed),
+      rig_(other.rig_),
+      muscles_(other.muscles_) {}
 
 void ActiveRagdoll::OnEnable() {
     hasPrevious_ = false;
@@ -81,13 +87,15 @@ void ActiveRagdoll::OnDisable() {
 
 void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
     for (const Muscle& m : muscles_)
-        if (m.rigidbody && m.rigidbody->transform().parent() == &transform()) world().DestroyImmediate(m.rigidbody->gameObject());
+        if (m.rigidbody && m.rigidbody->transform().parent() == &transform())
+            world().DestroyImmediate(m.rigidbody->gameObject());
     muscles_.clear();
     hasTargets_ = false;
     rig_ = Ref<HumanoidRig>(rig);
     const std::shared_ptr<const RigDescription>& description = rig.description();
     if (!description) {
-        Log::Warning("ActiveRagdoll on '" + gameObject().name() + "': the rig is not built, so there is nothing to follow");
+        Log::Warning("ActiveRagdoll on '" + gameObject().name() +
+                     "': the rig is not built, so there is nothing to follow");
         return;
     }
     for (const RagdollPartSpec& part : description->ragdoll) {
@@ -115,8 +123,10 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
             joint.SetType(part.joint.hinge ? Joint::Type::Hinge : Joint::Type::ConeTwist);
             joint.SetAxis(part.joint.axis);
             joint.SetSecondaryAxis(part.joint.secondaryAxis);
-            if (part.joint.hinge) joint.SetHingeLimits(part.joint.low, part.joint.high);
-            else joint.SetConeLimits(part.joint.swing1, part.joint.swing2, part.joint.twist);
+            if (part.joint.hinge)
+                joint.SetHingeLimits(part.joint.low, part.joint.high);
+            else
+                joint.SetConeLimits(part.joint.swing1, part.joint.swing2, part.joint.twist);
             joint.SetConnectedBody(muscles_[static_cast<size_t>(part.parent)].rigidbody);
             muscle.joint = Ref<Joint>(joint);
         }
@@ -202,25 +212,29 @@ void ActiveRagdoll::FixedUpdate() {
         const int parent = muscles_[i].parent;
         // At full pin weight the pin decides the spin alone, so the muscle would be worked out for nothing.
         if (muscle > 0 && pin < 1 && parent >= 0) {
-            // The joint toward the animated angle between this bone and its parent, carried along with the parent.
+            // The joint toward the animated angle between this bone and its parent, carried along with the
+            // parent.
             const auto p = static_cast<size_t>(parent);
             const Quat relative = (rootRotation * targetRotations_[p]).Conjugate() * target;
             const Vec3 wanted =
-                spins_[p] + ClampLength(RotationError(currentRotations_[p] * relative, current) * (muscleStrength / dt),
-                                        maxMuscleSpeed);
+                spins_[p] +
+                ClampLength(RotationError(currentRotations_[p] * relative, current) * (muscleStrength / dt),
+                            maxMuscleSpeed);
             spin += (wanted - spin) * muscle;
         }
         if (pin > 0) {
             // Toward the target's rotation, leading by the target's own turn since the previous step.
             Vec3 turn = hasPrevious_ ? RotationError(target, previousRotations_[i]) / dt : Vec3{};
             if (turn.Length() > maxMuscleSpeed) turn = {};
-            const Vec3 wantedSpin = ClampLength(RotationError(target, current) * (pinStrength / dt) + turn, maxMuscleSpeed);
+            const Vec3 wantedSpin =
+                ClampLength(RotationError(target, current) * (pinStrength / dt) + turn, maxMuscleSpeed);
             spin += (wantedSpin - spin) * pin;
             previousRotations_[i] = target;
-            // The centre of mass toward where the animated bone carries it, leading by the target's own motion
-            // and ahead of the gravity the step will add.
+            // The centre of mass toward where the animated bone carries it, leading by the target's own
+            // motion and ahead of the gravity the step will add.
             const Vec3 com = body->worldCenterOfMass();
-            const Vec3 targetCom = rootPosition + rootRotation * targetPositions_[i] + target * body->centerOfMass();
+            const Vec3 targetCom =
+                rootPosition + rootRotation * targetPositions_[i] + target * body->centerOfMass();
             Vec3 lead = hasPrevious_ ? (targetCom - previousTargets_[i]) / dt : Vec3{};
             if (lead.Length() > maxPinSpeed) lead = {};  // the target jumped: no lead from a teleport
             const Vec3 wanted = ClampLength((targetCom - com) * (pinStrength / dt), maxPinSpeed) + lead -
@@ -244,7 +258,8 @@ void ActiveRagdoll::ShowOnBones() {
     const size_t n = d.bones.size();
     std::vector<int>& muscleOf = scratchMuscleOf_;
     muscleOf.assign(n, -1);
-    for (size_t i = 0; i < muscles_.size(); ++i) muscleOf[static_cast<size_t>(muscles_[i].bone)] = static_cast<int>(i);
+    for (size_t i = 0; i < muscles_.size(); ++i)
+        muscleOf[static_cast<size_t>(muscles_[i].bone)] = static_cast<int>(i);
     keptRotations_.resize(n);
     std::vector<Quat>& world = scratchRotations_;
     world.assign(n, Quat{});
@@ -255,7 +270,8 @@ void ActiveRagdoll::ShowOnBones() {
         const int parent = d.bones[b].parent;
         const Quat parentRotation = parent < 0 ? base : world[static_cast<size_t>(parent)];
         keptRotations_[b] = t->localRotation();
-        const Rigidbody* body = muscleOf[b] >= 0 ? muscles_[static_cast<size_t>(muscleOf[b])].rigidbody.Get() : nullptr;
+        const Rigidbody* body =
+            muscleOf[b] >= 0 ? muscles_[static_cast<size_t>(muscleOf[b])].rigidbody.Get() : nullptr;
         if (body) {
             world[b] = body->transform().rotation();
             t->SetLocalRotation(parentRotation.Conjugate() * world[b]);

@@ -40,9 +40,10 @@ struct Muscle {
     std::string name;          // the bone it moves
     Ref<Rigidbody> rigidbody;  // the body on the muscle's joint
     Ref<Joint> joint;          // the joint to its parent muscle's body; none for the root
-    Ref<Transform> target;     // the bone it follows: animated after the animation step, showing the body once drawn
-    int parent = -1;           // the muscle it hangs from
-    int bone = -1;             // the bone's index in the rig
+    Ref<Transform>
+        target;       // the bone it follows: animated after the animation step, showing the body once drawn
+    int parent = -1;  // the muscle it hangs from
+    int bone = -1;    // the bone's index in the rig
 };
 
 class ActiveRagdoll final : public Behaviour<ActiveRagdoll> {
@@ -52,8 +53,8 @@ public:
     // Share of the pose error closed in one step at weight 1, and the speeds the drive may ask for.
     float muscleStrength = 0.6f;
     float pinStrength = 0.5f;
-    float maxPinSpeed = 12;      // metres per second
-    float maxMuscleSpeed = 30;   // radians per second
+    float maxPinSpeed = 12;     // metres per second
+    float maxMuscleSpeed = 30;  // radians per second
 
     ActiveRagdoll() = default;
     ActiveRagdoll(const ActiveRagdoll& other);
@@ -64,7 +65,9 @@ public:
     const std::vector<Muscle>& muscles() const { return muscles_; }
     Ref<HumanoidRig> target() const { return rig_; }
     // The root muscle's body (the pelvis): where the ragdoll is.
-    Ref<Rigidbody> rootBody() const { return muscles_.empty() ? Ref<Rigidbody>() : muscles_.front().rigidbody; }
+    Ref<Rigidbody> rootBody() const {
+        return muscles_.empty() ? Ref<Rigidbody>() : muscles_.front().rigidbody;
+    }
 
     // Steps of the animation system (see AnimationSystem).
     void RestoreBones();

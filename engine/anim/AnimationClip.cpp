@@ -47,29 +47,39 @@ Span Locate(const std::vector<float>& times, float t, float length, bool loop) {
 }
 
 // Neighbours of a span for the curve's tangents: wrapped for a loop, repeated at the ends otherwise.
-size_t Before(size_t i, size_t n, bool loop) { return i > 0 ? i - 1 : (loop ? n - 1 : 0); }
-size_t After(size_t j, size_t n, bool loop) { return j + 1 < n ? j + 1 : (loop ? 0 : n - 1); }
+size_t Before(size_t i, size_t n, bool loop) {
+    return i > 0 ? i - 1 : (loop ? n - 1 : 0);
+}
+size_t After(size_t j, size_t n, bool loop) {
+    return j + 1 < n ? j + 1 : (loop ? 0 : n - 1);
+}
 
 // Catmull-Rom through four values.
 float Curve(float p0, float p1, float p2, float p3, float u) {
     const float u2 = u * u, u3 = u2 * u;
-    return 0.5f * (2 * p1 + (p2 - p0) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (3 * p1 - p0 - 3 * p2 + p3) * u3);
+    return 0.5f *
+           (2 * p1 + (p2 - p0) * u + (2 * p0 - 5 * p1 + 4 * p2 - p3) * u2 + (3 * p1 - p0 - 3 * p2 + p3) * u3);
 }
 
-Quat Aligned(Quat q, Quat reference) { return Dot(q, reference) < 0 ? Quat{-q.x, -q.y, -q.z, -q.w} : q; }
+Quat Aligned(Quat q, Quat reference) {
+    return Dot(q, reference) < 0 ? Quat{-q.x, -q.y, -q.z, -q.w} : q;
+}
 
-std::vector<float> ReadKeys(const json& keys, const std::string& where, float length, std::vector<Vec3>& values) {
+std::vector<float> ReadKeys(const json& keys, const std::string& where, float length,
+                            std::vector<Vec3>& values) {
     AsList(keys, where);
     if (keys.empty()) Fail(where, "a track needs at least one key");
     std::vector<float> times;
     for (size_t k = 0; k < keys.size(); ++k) {
         const std::string at = Item(where, k);
-        if (!keys[k].is_array() || keys[k].size() != 4) Fail(at, "expected a key [time, x, y, z], found " + keys[k].dump());
+        if (!keys[k].is_array() || keys[k].size() != 4)
+            Fail(at, "expected a key [time, x, y, z], found " + keys[k].dump());
         const float t = Number(keys[k][0], Item(at, 0));
         if (t < 0 || t > length + 1e-4f) Fail(Item(at, 0), "key time outside the clip's length");
         if (!times.empty() && t <= times.back()) Fail(Item(at, 0), "key times must rise");
         times.push_back(t);
-        values.push_back({Number(keys[k][1], Item(at, 1)), Number(keys[k][2], Item(at, 2)), Number(keys[k][3], Item(at, 3))});
+        values.push_back({Number(keys[k][1], Item(at, 1)), Number(keys[k][2], Item(at, 2)),
+                          Number(keys[k][3], Item(at, 3))});
     }
     return times;
 }
@@ -99,7 +109,8 @@ AnimationClip Read(const json& doc) {
             clip.positions.push_back(std::move(track));
         }
     }
-    if (clip.rotations.empty() && clip.positions.empty()) Fail("rotations", "a clip needs at least one track");
+    if (clip.rotations.empty() && clip.positions.empty())
+        Fail("rotations", "a clip needs at least one track");
     return clip;
 }
 
@@ -122,8 +133,8 @@ Quat AnimationClip::Sample(const RotationTrack& track, float time) const {
     const Quat q2 = Aligned(track.values[s.j], q1);
     const Quat q3 = Aligned(track.values[After(s.j, n, loop)], q2);
     const float u = s.u;
-    return Quat{Curve(q0.x, q1.x, q2.x, q3.x, u), Curve(q0.y, q1.y, q2.y, q3.y, u), Curve(q0.z, q1.z, q2.z, q3.z, u),
-                Curve(q0.w, q1.w, q2.w, q3.w, u)}
+    return Quat{Curve(q0.x, q1.x, q2.x, q3.x, u), Curve(q0.y, q1.y, q2.y, q3.y, u),
+                Curve(q0.z, q1.z, q2.z, q3.z, u), Curve(q0.w, q1.w, q2.w, q3.w, u)}
         .Normalized();
 }
 
@@ -133,7 +144,8 @@ Vec3 AnimationClip::Sample(const PositionTrack& track, float time) const {
     if (s.i == s.j) return track.values[s.i];
     const Vec3 p0 = track.values[Before(s.i, n, loop)], p1 = track.values[s.i];
     const Vec3 p2 = track.values[s.j], p3 = track.values[After(s.j, n, loop)];
-    return {Curve(p0.x, p1.x, p2.x, p3.x, s.u), Curve(p0.y, p1.y, p2.y, p3.y, s.u), Curve(p0.z, p1.z, p2.z, p3.z, s.u)};
+    return {Curve(p0.x, p1.x, p2.x, p3.x, s.u), Curve(p0.y, p1.y, p2.y, p3.y, s.u),
+            Curve(p0.z, p1.z, p2.z, p3.z, s.u)};
 }
 
 DataResult<AnimationClip> AnimationClip::Parse(const nlohmann::json& clip, const std::string& source) {

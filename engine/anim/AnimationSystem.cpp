@@ -20,7 +20,8 @@ std::vector<std::pair<const World*, AnimationSystem*>>& Registry() {
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
     for (const auto& [w, s] : Registry())
         if (w == &world)
-            Log::Assertion("A second AnimationSystem for one World: keep one per World; the newest one serves it now");
+            Log::Assertion(
+                "A second AnimationSystem for one World: keep one per World; the newest one serves it now");
     Registry().emplace_back(&world, this);
     world.AddSubsystem(*this);
     for (const auto& a : world.FindObjectsOfType<Animator>())
@@ -49,10 +50,18 @@ AnimationSystem* AnimationSystem::Find(const World& world) {
     return nullptr;
 }
 
-void AnimationSystem::Add(Animator& animator) { animators_.push_back(&animator); }
-void AnimationSystem::Remove(Animator& animator) { std::erase(animators_, &animator); }
-void AnimationSystem::Add(ActiveRagdoll& ragdoll) { ragdolls_.push_back(&ragdoll); }
-void AnimationSystem::Remove(ActiveRagdoll& ragdoll) { std::erase(ragdolls_, &ragdoll); }
+void AnimationSystem::Add(Animator& animator) {
+    animators_.push_back(&animator);
+}
+void AnimationSystem::Remove(Animator& animator) {
+    std::erase(animators_, &animator);
+}
+void AnimationSystem::Add(ActiveRagdoll& ragdoll) {
+    ragdolls_.push_back(&ragdoll);
+}
+void AnimationSystem::Remove(ActiveRagdoll& ragdoll) {
+    std::erase(ragdolls_, &ragdoll);
+}
 
 void AnimationSystem::Animate(float dt) {
     // Nothing here runs game code, so the lists stay as they are while we walk them.

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-Animator::Animator(const Animator& other) : Behaviour<Animator>(other), controller_(other.controller_), speed_(other.speed_) {
+Animator::Animator(const Animator& other)
+    : Behaviour<Animator>(other), controller_(other.controller_), speed_(other.speed_) {
     Restart();
 }
 
@@ -40,7 +41,9 @@ void Animator::Restart() {
 
 int Animator::Parameter(std::string_view name, const char* use) const {
     const int index = controller_ ? controller_->FindParameter(name) : -1;
-    if (index < 0) Log::Warning("Animator on '" + gameObject().name() + "': " + use + ": no parameter \"" + std::string(name) + "\"");
+    if (index < 0)
+        Log::Warning("Animator on '" + gameObject().name() + "': " + use + ": no parameter \"" +
+                     std::string(name) + "\"");
     return index;
 }
 
@@ -53,7 +56,8 @@ void Animator::ResetTrigger(std::string_view name) {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-    if (const int i = Parameter(name, "SetInteger"); i >= 0) values_[static_cast<size_t>(i)] = static_cast<float>(value);
+    if (const int i = Parameter(name, "SetInteger"); i >= 0)
+        values_[static_cast<size_t>(i)] = static_cast<float>(value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -62,7 +66,8 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (const int i = Parameter(name, "SetFloat"); i >= 0 && std::isfinite(value)) values_[static_cast<size_t>(i)] = value;
+    if (const int i = Parameter(name, "SetFloat"); i >= 0 && std::isfinite(value))
+        values_[static_cast<size_t>(i)] = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -71,7 +76,8 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (const int i = Parameter(name, "SetBool"); i >= 0) values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+    if (const int i = Parameter(name, "SetBool"); i >= 0)
+        values_[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -82,7 +88,8 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::Play(std::string_view stateName, float normalizedTime) {
     const int s = controller_ ? controller_->FindState(stateName) : -1;
     if (s < 0) {
-        Log::Warning("Animator on '" + gameObject().name() + "': Play: no state \"" + std::string(stateName) + "\"");
+        Log::Warning("Animator on '" + gameObject().name() + "': Play: no state \"" + std::string(stateName) +
+                     "\"");
         return;
     }
     state_ = s;
@@ -96,9 +103,13 @@ void Animator::StartPlayback() {
     playbackTime_ = time_;
 }
 
-void Animator::StopPlayback() { playback_ = false; }
+void Animator::StopPlayback() {
+    playback_ = false;
+}
 
-std::vector<std::string> Animator::ClipNames() const { return controller_ ? controller_->ClipNames() : std::vector<std::string>{}; }
+std::vector<std::string> Animator::ClipNames() const {
+    return controller_ ? controller_->ClipNames() : std::vector<std::string>{};
+}
 
 std::string Animator::currentStateName() const {
     return controller_ ? controller_->states[static_cast<size_t>(state_)].name : std::string();
@@ -116,12 +127,24 @@ bool Animator::Holds(const AnimatorTransition& t) const {
         const float v = values_[static_cast<size_t>(c.parameter)];
         bool ok = false;
         switch (c.mode) {
-            case AnimatorCondition::Mode::If: ok = v != 0; break;
-            case AnimatorCondition::Mode::IfNot: ok = v == 0; break;
-            case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
-            case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
-            case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-            case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
+            case AnimatorCondition::Mode::If:
+                ok = v != 0;
+                break;
+            case AnimatorCondition::Mode::IfNot:
+                ok = v == 0;
+                break;
+            case AnimatorCondition::Mode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorCondition::Mode::NotEqual:
+                ok = v != c.threshold;
+                break;
+            case AnimatorCondition::Mode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorCondition::Mode::Less:
+                ok = v < c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -163,7 +186,8 @@ void Animator::Advance(float dt) {
         const float step = dt * speed_;
         time_ += step * controller_->states[static_cast<size_t>(state_)].speed;
         if (blend_.active) {
-            if (blend_.source >= 0) blend_.sourceTime += step * controller_->states[static_cast<size_t>(blend_.source)].speed;
+            if (blend_.source >= 0)
+                blend_.sourceTime += step * controller_->states[static_cast<size_t>(blend_.source)].speed;
             blend_.elapsed += step;
             if (blend_.elapsed >= blend_.duration) blend_.active = false;
         }

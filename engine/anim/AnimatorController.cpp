@@ -27,18 +27,25 @@ AnimatorCondition ReadCondition(const Controller& c, const json& value, const st
     if (op.empty()) {
         if (type != ParameterType::Trigger && type != ParameterType::Bool)
             Fail(where, "\"" + name + "\" is a number: compare it, e.g. \"" + name + " == 1\"");
-        if (negated && type == ParameterType::Trigger) Fail(where, "a trigger cannot be tested for being unset");
+        if (negated && type == ParameterType::Trigger)
+            Fail(where, "a trigger cannot be tested for being unset");
         cond.mode = negated ? AnimatorCondition::Mode::IfNot : AnimatorCondition::Mode::If;
         return cond;
     }
-    if (negated || operand.empty() || !rest.empty()) Fail(where, "expected \"P\", \"!P\" or \"P op value\", found \"" + text + "\"");
+    if (negated || operand.empty() || !rest.empty())
+        Fail(where, "expected \"P\", \"!P\" or \"P op value\", found \"" + text + "\"");
     if (type != ParameterType::Int && type != ParameterType::Float)
         Fail(where, "\"" + name + "\" is not a number and cannot be compared");
-    if (op == "==") cond.mode = AnimatorCondition::Mode::Equals;
-    else if (op == "!=") cond.mode = AnimatorCondition::Mode::NotEqual;
-    else if (op == ">") cond.mode = AnimatorCondition::Mode::Greater;
-    else if (op == "<") cond.mode = AnimatorCondition::Mode::Less;
-    else Fail(where, "unknown comparison \"" + op + "\" (==, !=, > or <)");
+    if (op == "==")
+        cond.mode = AnimatorCondition::Mode::Equals;
+    else if (op == "!=")
+        cond.mode = AnimatorCondition::Mode::NotEqual;
+    else if (op == ">")
+        cond.mode = AnimatorCondition::Mode::Greater;
+    else if (op == "<")
+        cond.mode = AnimatorCondition::Mode::Less;
+    else
+        Fail(where, "unknown comparison \"" + op + "\" (==, !=, > or <)");
     try {
         size_t used = 0;
         cond.threshold = std::stof(operand, &used);
@@ -48,15 +55,18 @@ AnimatorCondition ReadCondition(const Controller& c, const json& value, const st
     }
     if (type == ParameterType::Int && cond.threshold != static_cast<float>(static_cast<int>(cond.threshold)))
         Fail(where, "\"" + name + "\" is an int: compare it with a whole number");
-    if (type == ParameterType::Float && (cond.mode == AnimatorCondition::Mode::Equals || cond.mode == AnimatorCondition::Mode::NotEqual))
+    if (type == ParameterType::Float &&
+        (cond.mode == AnimatorCondition::Mode::Equals || cond.mode == AnimatorCondition::Mode::NotEqual))
         Fail(where, "a float is compared with > or <");
     return cond;
 }
 
 AnimatorTransition ReadTransition(const Controller& c, const json& t, const std::string& where, bool any) {
     AsObject(t, where);
-    if (any) OnlyFields(t, {"to", "when", "blend", "exitTime", "toSelf"}, where);
-    else OnlyFields(t, {"from", "to", "when", "blend", "exitTime"}, where);
+    if (any)
+        OnlyFields(t, {"to", "when", "blend", "exitTime", "toSelf"}, where);
+    else
+        OnlyFields(t, {"from", "to", "when", "blend", "exitTime"}, where);
     AnimatorTransition tr;
     auto state = [&](const char* field) {
         const std::string name = String(Required(t, field, where), At(where, field));
@@ -68,7 +78,8 @@ AnimatorTransition ReadTransition(const Controller& c, const json& t, const std:
     tr.to = state("to");
     if (t.contains("when")) {
         const json& when = AsList(t["when"], At(where, "when"));
-        for (size_t i = 0; i < when.size(); ++i) tr.conditions.push_back(ReadCondition(c, when[i], Item(At(where, "when"), i)));
+        for (size_t i = 0; i < when.size(); ++i)
+            tr.conditions.push_back(ReadCondition(c, when[i], Item(At(where, "when"), i)));
     }
     if (t.contains("blend")) {
         tr.duration = Number(t["blend"], At(where, "blend"));
@@ -85,7 +96,8 @@ AnimatorTransition ReadTransition(const Controller& c, const json& t, const std:
     return tr;
 }
 
-std::shared_ptr<const Controller> Read(const json& doc, const std::string& source, const Controller::ClipSet& clips) {
+std::shared_ptr<const Controller> Read(const json& doc, const std::string& source,
+                                       const Controller::ClipSet& clips) {
     AsObject(doc, "controller");
     OnlyFields(doc, {"parameters", "defaultState", "states", "anyState", "transitions"}, "");
     auto c = std::make_shared<Controller>();
@@ -96,11 +108,16 @@ std::shared_ptr<const Controller> Read(const json& doc, const std::string& sourc
             AnimatorParameter p;
             p.name = name;
             const std::string t = String(type, where);
-            if (t == "trigger") p.type = ParameterType::Trigger;
-            else if (t == "int") p.type = ParameterType::Int;
-            else if (t == "float") p.type = ParameterType::Float;
-            else if (t == "bool") p.type = ParameterType::Bool;
-            else Fail(where, "unknown parameter type \"" + t + "\" (trigger, int, float or bool)");
+            if (t == "trigger")
+                p.type = ParameterType::Trigger;
+            else if (t == "int")
+                p.type = ParameterType::Int;
+            else if (t == "float")
+                p.type = ParameterType::Float;
+            else if (t == "bool")
+                p.type = ParameterType::Bool;
+            else
+                Fail(where, "unknown parameter type \"" + t + "\" (trigger, int, float or bool)");
             c->parameters.push_back(p);
         }
     }
@@ -113,7 +130,8 @@ std::shared_ptr<const Controller> Read(const json& doc, const std::string& sourc
         AnimatorState state;
         state.name = String(Required(s, "name", where), At(where, "name"));
         if (state.name.empty()) Fail(At(where, "name"), "a state needs a name");
-        if (c->FindState(state.name) >= 0) Fail(At(where, "name"), "a second state named \"" + state.name + "\"");
+        if (c->FindState(state.name) >= 0)
+            Fail(At(where, "name"), "a second state named \"" + state.name + "\"");
         const std::string clipName = String(Required(s, "clip", where), At(where, "clip"));
         const auto clip = clips.find(clipName);
         if (clip == clips.end()) Fail(At(where, "clip"), "no clip \"" + clipName + "\"");
@@ -132,7 +150,8 @@ std::shared_ptr<const Controller> Read(const json& doc, const std::string& sourc
     if (c->defaultState < 0) Fail("defaultState", "no state \"" + initial + "\"");
     if (doc.contains("anyState")) {
         const json& list = AsList(doc["anyState"], "anyState");
-        for (size_t i = 0; i < list.size(); ++i) c->anyState.push_back(ReadTransition(*c, list[i], Item("anyState", i), true));
+        for (size_t i = 0; i < list.size(); ++i)
+            c->anyState.push_back(ReadTransition(*c, list[i], Item("anyState", i), true));
     }
     if (doc.contains("transitions")) {
         const json& list = AsList(doc["transitions"], "transitions");
@@ -144,7 +163,8 @@ std::shared_ptr<const Controller> Read(const json& doc, const std::string& sourc
 
 using Result = DataResult<std::shared_ptr<const Controller>>;
 
-Result FromDocument(const std::function<json()>& read, const std::string& source, const Controller::ClipSet& clips) {
+Result FromDocument(const std::function<json()>& read, const std::string& source,
+                    const Controller::ClipSet& clips) {
     try {
         return Result::Ok(Read(read(), source, clips));
     } catch (const DataError& e) {
@@ -173,7 +193,8 @@ std::vector<std::string> AnimatorController::ClipNames() const {
     return names;
 }
 
-Result AnimatorController::Parse(const nlohmann::json& controller, const std::string& source, const ClipSet& clips) {
+Result AnimatorController::Parse(const nlohmann::json& controller, const std::string& source,
+                                 const ClipSet& clips) {
     return FromDocument([&] { return controller; }, source, clips);
 }
 

@@ -44,8 +44,8 @@ struct AnimatorTransition {
     int to = 0;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   // in lengths of the source state's clip
-    float duration = 0;   // blend time in seconds
+    float exitTime = 1;               // in lengths of the source state's clip
+    float duration = 0;               // blend time in seconds
     bool canTransitionToSelf = true;  // from any state into the state already playing (restarts it)
 };
 
@@ -60,9 +60,10 @@ public:
     std::string source;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorState> states;
-    std::vector<std::shared_ptr<const AnimationClip>> clips;  // every clip its states play, in order of first use
-    std::vector<AnimatorTransition> anyState;                 // checked first, in order
-    std::vector<AnimatorTransition> transitions;              // from particular states, in order
+    std::vector<std::shared_ptr<const AnimationClip>>
+        clips;                                    // every clip its states play, in order of first use
+    std::vector<AnimatorTransition> anyState;     // checked first, in order
+    std::vector<AnimatorTransition> transitions;  // from particular states, in order
     int defaultState = 0;
 
     int FindState(std::string_view name) const;
@@ -72,7 +73,8 @@ public:
     using ClipSet = std::map<std::string, std::shared_ptr<const AnimationClip>, std::less<>>;
     // `clips` are the clips states may name.
     static DataResult<std::shared_ptr<const AnimatorController>> Parse(const nlohmann::json& controller,
-                                                                       const std::string& source, const ClipSet& clips);
+                                                                       const std::string& source,
+                                                                       const ClipSet& clips);
     static DataResult<std::shared_ptr<const AnimatorController>> Load(const std::filesystem::path& file,
                                                                       const ClipSet& clips);
 };

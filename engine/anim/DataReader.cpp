@@ -6,7 +6,9 @@
 
 namespace engine::animdata {
 
-void Fail(const std::string& where, const std::string& what) { throw DataError(where, what); }
+void Fail(const std::string& where, const std::string& what) {
+    throw DataError(where, what);
+}
 
 std::string WithSource(const std::string& source, const DataError& error) {
     const std::string what = error.what();
@@ -36,13 +38,15 @@ void OnlyFields(const json& object, std::initializer_list<const char*> allowed, 
         if (!known) {
             std::string list;
             for (const char* a : allowed) list += std::string(list.empty() ? "" : ", ") + a;
-            Fail(where.empty() ? "\"" + key + "\"" : where, "unknown field \"" + key + "\" (fields: " + list + ")");
+            Fail(where.empty() ? "\"" + key + "\"" : where,
+                 "unknown field \"" + key + "\" (fields: " + list + ")");
         }
     }
 }
 
 const json& Required(const json& object, const char* name, const std::string& where) {
-    if (!object.contains(name)) Fail(where.empty() ? std::string(name) : where, std::string("missing field \"") + name + "\"");
+    if (!object.contains(name))
+        Fail(where.empty() ? std::string(name) : where, std::string("missing field \"") + name + "\"");
     return object[name];
 }
 
@@ -82,7 +86,8 @@ bool Boolean(const json& value, const std::string& where) {
 
 Vec3 Vector(const json& value, const std::string& where) {
     if (!value.is_array() || value.size() != 3) Fail(where, "expected [x, y, z], found " + value.dump());
-    return {Number(value[0], Item(where, 0)), Number(value[1], Item(where, 1)), Number(value[2], Item(where, 2))};
+    return {Number(value[0], Item(where, 0)), Number(value[1], Item(where, 1)),
+            Number(value[2], Item(where, 2))};
 }
 
 Color ColorValue(const json& value, const std::string& where) {
@@ -90,7 +95,9 @@ Color ColorValue(const json& value, const std::string& where) {
         const std::string s = value.get<std::string>();
         if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-            auto channel = [&](size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+            auto channel = [&](size_t at) {
+                return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
+            };
             return {channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
         }
         Fail(where, "expected a colour \"#rrggbb\", found " + value.dump());

@@ -44,7 +44,11 @@ Color ColorValue(const json& value, const std::string& where);
 // The message of a fault, starting with the file it is in.
 std::string WithSource(const std::string& source, const DataError& error);
 
-inline std::string At(const std::string& where, const char* field) { return where.empty() ? field : where + "." + field; }
-inline std::string Item(const std::string& where, size_t index) { return where + "[" + std::to_string(index) + "]"; }
+inline std::string At(const std::string& where, const char* field) {
+    return where.empty() ? field : where + "." + field;
+}
+inline std::string Item(const std::string& where, size_t index) {
+    return where + "[" + std::to_string(index) + "]";
+}
 
 }  // namespace engine::animdata

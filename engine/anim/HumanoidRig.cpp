@@ -16,10 +16,15 @@ struct Stretch {
 
 Stretch StretchOf(const RigDescription& rig, const BoneSpec& bone, const RigProportions& p) {
     Stretch s;
-    const BoneGroup parentGroup = bone.parent >= 0 ? rig.bones[static_cast<size_t>(bone.parent)].group : bone.group;
+    const BoneGroup parentGroup =
+        bone.parent >= 0 ? rig.bones[static_cast<size_t>(bone.parent)].group : bone.group;
     switch (bone.group) {
-        case BoneGroup::Torso: s.shape = {p.width, 1, p.width}; break;
-        case BoneGroup::Head: s.shape = {p.head, p.head, p.head}; break;
+        case BoneGroup::Torso:
+            s.shape = {p.width, 1, p.width};
+            break;
+        case BoneGroup::Head:
+            s.shape = {p.head, p.head, p.head};
+            break;
         case BoneGroup::Arm:
         case BoneGroup::Hand:
             s.shape = {p.limbs, bone.group == BoneGroup::Arm ? p.arms : 1.0f, p.limbs};
@@ -32,7 +37,8 @@ Stretch StretchOf(const RigDescription& rig, const BoneSpec& bone, const RigProp
             break;
     }
     // Shoulders and hips sit wider or narrower on the torso.
-    if (parentGroup == BoneGroup::Torso && bone.group != BoneGroup::Torso && bone.group != BoneGroup::Head) s.offset.x = p.width;
+    if (parentGroup == BoneGroup::Torso && bone.group != BoneGroup::Torso && bone.group != BoneGroup::Head)
+        s.offset.x = p.width;
     // The root stands on the legs.
     if (bone.parent < 0) s.offset.y = p.legs;
     s.offset = s.offset * p.height;

@@ -20,9 +20,9 @@ BoneShape::Kind ShapeKind(const json& value, const std::string& where) {
 }
 
 BoneGroup Group(const json& value, const std::string& where) {
-    static const std::pair<const char*, BoneGroup> names[] = {{"torso", BoneGroup::Torso}, {"head", BoneGroup::Head},
-                                                              {"arm", BoneGroup::Arm},     {"hand", BoneGroup::Hand},
-                                                              {"leg", BoneGroup::Leg},     {"foot", BoneGroup::Foot}};
+    static const std::pair<const char*, BoneGroup> names[] = {
+        {"torso", BoneGroup::Torso}, {"head", BoneGroup::Head}, {"arm", BoneGroup::Arm},
+        {"hand", BoneGroup::Hand},   {"leg", BoneGroup::Leg},   {"foot", BoneGroup::Foot}};
     const std::string s = String(value, where);
     for (const auto& [name, group] : names)
         if (s == name) return group;
@@ -43,7 +43,8 @@ void ReadBones(const json& list, RigDescription& rig) {
         if (b.contains("parent") && !b["parent"].is_null()) {
             const std::string parent = String(b["parent"], At(where, "parent"));
             bone.parent = rig.Find(parent);
-            if (bone.parent < 0) Fail(At(where, "parent"), "no earlier bone named \"" + parent + "\" (parents come first)");
+            if (bone.parent < 0)
+                Fail(At(where, "parent"), "no earlier bone named \"" + parent + "\" (parents come first)");
         } else if (i != 0) {
             Fail(where, "only the first bone is the root; \"" + bone.name + "\" needs a parent");
         }
@@ -56,9 +57,11 @@ void ReadBones(const json& list, RigDescription& rig) {
             BoneShapeSpec shape;
             shape.kind = ShapeKind(Required(s, "type", at), At(at, "type"));
             shape.size = Vector(Required(s, "size", at), At(at, "size"));
-            if (shape.size.x <= 0 || shape.size.y <= 0 || shape.size.z <= 0) Fail(At(at, "size"), "sizes must be above zero");
+            if (shape.size.x <= 0 || shape.size.y <= 0 || shape.size.z <= 0)
+                Fail(At(at, "size"), "sizes must be above zero");
             if (s.contains("center")) shape.center = Vector(s["center"], At(at, "center"));
-            if (s.contains("rotation")) shape.rotation = Quat::Euler(Vector(s["rotation"], At(at, "rotation")));
+            if (s.contains("rotation"))
+                shape.rotation = Quat::Euler(Vector(s["rotation"], At(at, "rotation")));
             shape.colorSlot = String(Required(s, "color", at), At(at, "color"));
             if (!rig.palette.contains(shape.colorSlot))
                 Fail(At(at, "color"), "no palette slot \"" + shape.colorSlot + "\"");
@@ -73,11 +76,13 @@ RagdollJointSpec ReadJoint(const json& j, const std::string& where) {
     OnlyFields(j, {"type", "axis", "secondaryAxis", "swing1", "swing2", "twist", "low", "high"}, where);
     RagdollJointSpec spec;
     const std::string type = String(Required(j, "type", where), At(where, "type"));
-    if (type != "cone" && type != "hinge") Fail(At(where, "type"), "unknown joint \"" + type + "\" (cone or hinge)");
+    if (type != "cone" && type != "hinge")
+        Fail(At(where, "type"), "unknown joint \"" + type + "\" (cone or hinge)");
     spec.hinge = type == "hinge";
     spec.axis = Vector(Required(j, "axis", where), At(where, "axis"));
     if (spec.axis.SqrLength() < 1e-6f) Fail(At(where, "axis"), "the axis needs a direction");
-    if (j.contains("secondaryAxis")) spec.secondaryAxis = Vector(j["secondaryAxis"], At(where, "secondaryAxis"));
+    if (j.contains("secondaryAxis"))
+        spec.secondaryAxis = Vector(j["secondaryAxis"], At(where, "secondaryAxis"));
     auto angle = [&](const char* name, float fallback, float lo, float hi) {
         if (!j.contains(name)) return fallback;
         const float v = Number(j[name], At(where, name));
@@ -109,10 +114,12 @@ void ReadRagdoll(const json& list, RigDescription& rig) {
         const std::string bone = String(Required(p, "bone", where), At(where, "bone"));
         part.bone = rig.Find(bone);
         if (part.bone < 0) Fail(At(where, "bone"), "no bone named \"" + bone + "\"");
-        if (partOfBone[static_cast<size_t>(part.bone)] >= 0) Fail(At(where, "bone"), "\"" + bone + "\" has a body already");
+        if (partOfBone[static_cast<size_t>(part.bone)] >= 0)
+            Fail(At(where, "bone"), "\"" + bone + "\" has a body already");
         if (!rig.bones[static_cast<size_t>(part.bone)].shape)
             Fail(At(where, "bone"), "\"" + bone + "\" has no shape to size its body from");
-        part.collider = p.contains("collider") ? ShapeKind(p["collider"], At(where, "collider")) : BoneShape::Kind::Capsule;
+        part.collider = p.contains("collider") ? ShapeKind(p["collider"], At(where, "collider"))
+                                               : BoneShape::Kind::Capsule;
         part.massFraction = Number(Required(p, "mass", where), At(where, "mass"));
         if (part.massFraction <= 0) Fail(At(where, "mass"), "a body needs a mass above zero");
         total += part.massFraction;
@@ -121,7 +128,8 @@ void ReadRagdoll(const json& list, RigDescription& rig) {
              b = rig.bones[static_cast<size_t>(b)].parent)
             part.parent = partOfBone[static_cast<size_t>(b)];
         if (i == 0) {
-            if (p.contains("joint")) Fail(At(where, "joint"), "the first body is the root and hangs from nothing");
+            if (p.contains("joint"))
+                Fail(At(where, "joint"), "the first body is the root and hangs from nothing");
         } else {
             if (part.parent < 0)
                 Fail(At(where, "bone"), "\"" + bone + "\" must lie below the bone of an earlier body");

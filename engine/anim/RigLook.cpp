@@ -24,7 +24,8 @@ RigLook Read(const json& doc, const RigDescription& rig) {
     RigLook look;
     if (doc.contains("palette")) {
         for (const auto& [slot, colour] : AsObject(doc["palette"], "palette").items()) {
-            if (!rig.palette.contains(slot)) Fail("palette." + slot, "the rig has no colour slot \"" + slot + "\"");
+            if (!rig.palette.contains(slot))
+                Fail("palette." + slot, "the rig has no colour slot \"" + slot + "\"");
             look.palette[slot] = ColorValue(colour, "palette." + slot);
         }
     }
@@ -51,7 +52,8 @@ RigLook Read(const json& doc, const RigDescription& rig) {
             const json& a = AsObject(list[i], where);
             OnlyFields(a, {"name", "bone", "shape", "size", "center", "rotation", "color"}, where);
             RigAccessory acc;
-            acc.name = a.contains("name") ? String(a["name"], At(where, "name")) : "Accessory " + std::to_string(i);
+            acc.name =
+                a.contains("name") ? String(a["name"], At(where, "name")) : "Accessory " + std::to_string(i);
             const std::string bone = String(Required(a, "bone", where), At(where, "bone"));
             acc.bone = rig.Find(bone);
             if (acc.bone < 0) Fail(At(where, "bone"), "the rig has no bone \"" + bone + "\"");
@@ -60,7 +62,8 @@ RigLook Read(const json& doc, const RigDescription& rig) {
             if (acc.shape.size.x <= 0 || acc.shape.size.y <= 0 || acc.shape.size.z <= 0)
                 Fail(At(where, "size"), "sizes must be above zero");
             if (a.contains("center")) acc.shape.center = Vector(a["center"], At(where, "center"));
-            if (a.contains("rotation")) acc.shape.rotation = Quat::Euler(Vector(a["rotation"], At(where, "rotation")));
+            if (a.contains("rotation"))
+                acc.shape.rotation = Quat::Euler(Vector(a["rotation"], At(where, "rotation")));
             const json& colour = Required(a, "color", where);
             if (colour.is_string() && !colour.get<std::string>().starts_with("#")) {
                 acc.shape.colorSlot = colour.get<std::string>();
@@ -75,7 +78,8 @@ RigLook Read(const json& doc, const RigDescription& rig) {
     return look;
 }
 
-DataResult<RigLook> FromDocument(const std::function<json()>& read, const std::string& source, const RigDescription& rig) {
+DataResult<RigLook> FromDocument(const std::function<json()>& read, const std::string& source,
+                                 const RigDescription& rig) {
     try {
         return DataResult<RigLook>::Ok(Read(read(), rig));
     } catch (const DataError& e) {
@@ -91,11 +95,13 @@ Color RigLook::ColorOf(std::string_view slot, const RigDescription& rig) const {
     return Color::White();
 }
 
-DataResult<RigLook> RigLook::Parse(const nlohmann::json& look, const std::string& source, const RigDescription& rig) {
+DataResult<RigLook> RigLook::Parse(const nlohmann::json& look, const std::string& source,
+                                   const RigDescription& rig) {
     return FromDocument([&] { return look; }, source, rig);
 }
 
-DataResult<RigLook> RigLook::Parse(std::string_view text, const std::string& source, const RigDescription& rig) {
+DataResult<RigLook> RigLook::Parse(std::string_view text, const std::string& source,
+                                   const RigDescription& rig) {
     return FromDocument([&] { return ParseText(text, source); }, source, rig);
 }
 

@@ -39,8 +39,10 @@ public:
     Color ColorOf(std::string_view slot, const RigDescription& rig) const;
 
     // Checked against the rig it dresses: bone names, colour slots, proportions in [0.5, 2].
-    static DataResult<RigLook> Parse(const nlohmann::json& look, const std::string& source, const RigDescription& rig);
-    static DataResult<RigLook> Parse(std::string_view text, const std::string& source, const RigDescription& rig);
+    static DataResult<RigLook> Parse(const nlohmann::json& look, const std::string& source,
+                                     const RigDescription& rig);
+    static DataResult<RigLook> Parse(std::string_view text, const std::string& source,
+                                     const RigDescription& rig);
     static DataResult<RigLook> Load(const std::filesystem::path& file, const RigDescription& rig);
 };
 

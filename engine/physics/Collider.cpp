@@ -13,14 +13,19 @@
 namespace engine {
 
 namespace {
-Vec3 Abs(Vec3 v) { return {std::abs(v.x), std::abs(v.y), std::abs(v.z)}; }
+Vec3 Abs(Vec3 v) {
+    return {std::abs(v.x), std::abs(v.y), std::abs(v.z)};
+}
 }  // namespace
 
 float ColliderShape::Volume() const {
     switch (kind) {
-        case Kind::Box: return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
-        case Kind::Sphere: return 4.0f / 3.0f * kPi * radius * radius * radius;
-        case Kind::Capsule: return kPi * radius * radius * (height + 4.0f / 3.0f * radius);
+        case Kind::Box:
+            return 8 * halfExtents.x * halfExtents.y * halfExtents.z;
+        case Kind::Sphere:
+            return 4.0f / 3.0f * kPi * radius * radius * radius;
+        case Kind::Capsule:
+            return kPi * radius * radius * (height + 4.0f / 3.0f * radius);
     }
     return 0;
 }
@@ -36,7 +41,9 @@ void Collider::SetCenter(Vec3 c) {
     Changed();
 }
 
-Ref<Rigidbody> Collider::attachedRigidbody() const { return gameObject().GetComponent<Rigidbody>(); }
+Ref<Rigidbody> Collider::attachedRigidbody() const {
+    return gameObject().GetComponent<Rigidbody>();
+}
 
 void Collider::OnEnable() {
     physics_ = PhysicsWorld::Find(world());
@@ -91,7 +98,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
     if (axis < 0 || axis > 2) {
-        Log::Assertion("CapsuleCollider::SetDirection(" + std::to_string(axis) + "): use 0 (x), 1 (y) or 2 (z)");
+        Log::Assertion("CapsuleCollider::SetDirection(" + std::to_string(axis) +
+                       "): use 0 (x), 1 (y) or 2 (z)");
         return;
     }
     direction_ = axis;
@@ -101,7 +109,9 @@ void CapsuleCollider::SetDirection(int axis) {
 ColliderShape CapsuleCollider::Shape(Vec3 scale) const {
     const Vec3 a = Abs(scale);
     const float along = direction_ == 0 ? a.x : direction_ == 1 ? a.y : a.z;
-    const float across = direction_ == 0 ? std::max(a.y, a.z) : direction_ == 1 ? std::max(a.x, a.z) : std::max(a.x, a.y);
+    const float across = direction_ == 0   ? std::max(a.y, a.z)
+                         : direction_ == 1 ? std::max(a.x, a.z)
+                                           : std::max(a.x, a.y);
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.radius = radius_ * across;

@@ -20,11 +20,11 @@ struct Proxy;
 struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
-    Vec3 halfExtents;     // box
-    float radius = 0;     // sphere, capsule
-    float height = 0;     // capsule: distance between the centres of its two end spheres
-    int axis = 1;         // capsule: 0 x, 1 y, 2 z
-    Vec3 center;          // in the object's frame, scaled
+    Vec3 halfExtents;  // box
+    float radius = 0;  // sphere, capsule
+    float height = 0;  // capsule: distance between the centres of its two end spheres
+    int axis = 1;      // capsule: 0 x, 1 y, 2 z
+    Vec3 center;       // in the object's frame, scaled
     float Volume() const;
 };
 
@@ -32,7 +32,8 @@ class Collider : public Component {
 public:
     Collider() = default;
     // A copy carries the settings; it joins the physics world when its object is enabled.
-    Collider(const Collider& other) : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
+    Collider(const Collider& other)
+        : Component(other), isTrigger_(other.isTrigger_), center_(other.center_) {}
 
     bool isTrigger() const { return isTrigger_; }
     void SetTrigger(bool on);

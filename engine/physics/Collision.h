@@ -13,9 +13,9 @@ class Collider;
 class GameObject;
 
 struct ContactPoint {
-    Vec3 point;              // world position, midway between the two surfaces
-    Vec3 normal;             // unit, pointing from the other collider toward this one
-    float separation = 0;    // negative while the surfaces overlap
+    Vec3 point;            // world position, midway between the two surfaces
+    Vec3 normal;           // unit, pointing from the other collider toward this one
+    float separation = 0;  // negative while the surfaces overlap
     Ref<Collider> thisCollider;
     Ref<Collider> otherCollider;
 };
@@ -24,7 +24,7 @@ struct Collision {
     Ref<GameObject> gameObject;  // the other object
     Ref<Collider> collider;      // the other collider
     std::vector<ContactPoint> contacts;
-    Vec3 relativeVelocity;       // velocity of the other body minus that of this one (zero for static sides)
+    Vec3 relativeVelocity;  // velocity of the other body minus that of this one (zero for static sides)
 };
 
 }  // namespace engine

@@ -8,11 +8,21 @@
 namespace engine {
 
 Joint::Joint(const Joint& other)
-    : Behaviour<Joint>(other), type_(other.type_), connectedBody_(other.connectedBody_), anchor_(other.anchor_),
-      axis_(other.axis_), secondaryAxis_(other.secondaryAxis_), swing1_(other.swing1_), swing2_(other.swing2_),
-      twist_(other.twist_), low_(other.low_), high_(other.high_), enableCollision_(other.enableCollision_),
+    : Behaviour<Joint>(other),
+      type_(other.type_),
+      connectedBody_(other.connectedBody_),
+      anchor_(other.anchor_),
+      axis_(other.axis_),
+      secondaryAxis_(other.secondaryAxis_),
+      swing1_(other.swing1_),
+      swing2_(other.swing2_),
+      twist_(other.twist_),
+      low_(other.low_),
+      high_(other.high_),
+      enableCollision_(other.enableCollision_),
       suspended_(other.suspended_),
-      configured_(other.configured_), connectedAnchor_(other.connectedAnchor_),
+      configured_(other.configured_),
+      connectedAnchor_(other.connectedAnchor_),
       connectedRotation_(other.connectedRotation_) {}
 
 void Joint::OnEnable() {
@@ -29,7 +39,9 @@ void Joint::Changed() {
     if (physics_) physics_->impl_->JointChanged(*this);
 }
 
-Ref<Rigidbody> Joint::body() const { return gameObject().GetComponent<Rigidbody>(); }
+Ref<Rigidbody> Joint::body() const {
+    return gameObject().GetComponent<Rigidbody>();
+}
 
 void Joint::SetType(Type type) {
     type_ = type;
@@ -75,8 +87,10 @@ void Joint::SetHingeLimits(float low, float high) {
 }
 
 void Joint::SetSuspended(bool on) {
-    if (physics_) physics_->impl_->SuspendJoint(*this, on);
-    else suspended_ = on;
+    if (physics_)
+        physics_->impl_->SuspendJoint(*this, on);
+    else
+        suspended_ = on;
 }
 
 void Joint::SetEnableCollision(bool on) {

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-LayerMatrix::LayerMatrix() { rows_.fill(0xFFFFFFFFu); }
+LayerMatrix::LayerMatrix() {
+    rows_.fill(0xFFFFFFFFu);
+}
 
 bool LayerMatrix::Collides(int a, int b) const {
     if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) return false;
@@ -16,7 +18,8 @@ bool LayerMatrix::Collides(int a, int b) const {
 
 void LayerMatrix::Set(int a, int b, bool collide) {
     if (a < 0 || a >= kLayers || b < 0 || b >= kLayers) {
-        Log::Assertion("LayerMatrix::Set(" + std::to_string(a) + ", " + std::to_string(b) + "): layers are 0 to 31");
+        Log::Assertion("LayerMatrix::Set(" + std::to_string(a) + ", " + std::to_string(b) +
+                       "): layers are 0 to 31");
         return;
     }
     const auto ua = static_cast<size_t>(a), ub = static_cast<size_t>(b);
@@ -60,7 +63,8 @@ DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::str
     }
     if (!doc.is_object()) return Result::Fail(source + ": expected an object with \"layers\" and \"ignore\"");
     for (const auto& [key, _] : doc.items())
-        if (key != "layers" && key != "ignore") return Result::Fail(source + ": unknown field \"" + key + "\"");
+        if (key != "layers" && key != "ignore")
+            return Result::Fail(source + ": unknown field \"" + key + "\"");
 
     LayerMatrix matrix;
     if (doc.contains("layers")) {
@@ -69,11 +73,12 @@ DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::str
         for (const auto& [name, number] : layers.items()) {
             if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= kLayers)
                 return Result::Fail(source + ": layers." + name + ": must be a layer number from 0 to 31");
-            if (name.empty() || name == "*") return Result::Fail(source + ": layers: \"" + name + "\" cannot name a layer");
+            if (name.empty() || name == "*")
+                return Result::Fail(source + ": layers: \"" + name + "\" cannot name a layer");
             std::string& slot = matrix.names_[number.get<size_t>()];
             if (!slot.empty())
-                return Result::Fail(source + ": layers." + name + ": layer " + number.dump() + " is already named \"" +
-                                    slot + "\"");
+                return Result::Fail(source + ": layers." + name + ": layer " + number.dump() +
+                                    " is already named \"" + slot + "\"");
             slot = name;
         }
     }
@@ -95,7 +100,8 @@ DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::str
         for (size_t i = 0; i < ignore.size(); ++i) {
             const json& pair = ignore[i];
             const std::string where = source + ": ignore[" + std::to_string(i) + "]: ";
-            if (!pair.is_array() || pair.size() != 2) return Result::Fail(where + "expected a pair [layerA, layerB]");
+            if (!pair.is_array() || pair.size() != 2)
+                return Result::Fail(where + "expected a pair [layerA, layerB]");
             int a = 0, b = 0;
             if (!layerOf(pair[0], a)) return Result::Fail(where + "unknown layer " + pair[0].dump());
             if (!layerOf(pair[1], b)) return Result::Fail(where + "unknown layer " + pair[1].dump());

@@ -23,7 +23,9 @@ public:
 
     bool Collides(int a, int b) const;
     // Bit b is set when `layer` collides with layer b (0 for a layer outside 0..31).
-    uint32_t Row(int layer) const { return layer >= 0 && layer < kLayers ? rows_[static_cast<size_t>(layer)] : 0; }
+    uint32_t Row(int layer) const {
+        return layer >= 0 && layer < kLayers ? rows_[static_cast<size_t>(layer)] : 0;
+    }
     void Set(int a, int b, bool collide);
 
     // The content name of a layer, or its number in decimal when it has none.

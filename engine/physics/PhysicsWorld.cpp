@@ -28,7 +28,9 @@ std::vector<std::pair<const World*, PhysicsWorld*>>& Registry() {
     return registry;
 }
 
-bool IsFinite(Quat q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+bool IsFinite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
 
 }  // namespace
 
@@ -38,7 +40,8 @@ PhysicsWorld::PhysicsWorld(World& world, Settings settings)
     : impl_(std::make_unique<Impl>(*this, world, std::move(settings))) {
     for (const auto& [w, p] : Registry())
         if (w == &world)
-            Log::Assertion("A second PhysicsWorld for one World: keep one per World; the newest one serves it now");
+            Log::Assertion(
+                "A second PhysicsWorld for one World: keep one per World; the newest one serves it now");
     Registry().emplace_back(&world, this);
     world.AddSubsystem(*this);
     // Components enabled before the physics world existed join it now.
@@ -73,8 +76,12 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
     return nullptr;
 }
 
-World& PhysicsWorld::world() const { return impl_->world; }
-const LayerMatrix& PhysicsWorld::layers() const { return impl_->settings.layers; }
+World& PhysicsWorld::world() const {
+    return impl_->world;
+}
+const LayerMatrix& PhysicsWorld::layers() const {
+    return impl_->settings.layers;
+}
 
 void PhysicsWorld::SetLayers(const LayerMatrix& layers) {
     impl_->settings.layers = layers;
@@ -82,7 +89,9 @@ void PhysicsWorld::SetLayers(const LayerMatrix& layers) {
     for (const auto& p : impl_->proxies) impl_->MarkDirty(*p->owner);
 }
 
-Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }
+Vec3 PhysicsWorld::gravity() const {
+    return impl_->settings.gravity;
+}
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->settings.gravity = gravity;
@@ -94,7 +103,9 @@ void PhysicsWorld::SetGravity(Vec3 gravity) {
         }
 }
 
-void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::FixedStep(float dt) {
+    impl_->Step(dt);
+}
 
 void PhysicsWorld::Render() {
     // The same residual the frame loop keeps: game time since the last fixed step.
@@ -105,7 +116,9 @@ void PhysicsWorld::Render() {
     s.ShowInterpolated();
 }
 
-void PhysicsWorld::EndFrame() { impl_->RestorePhysicsPoses(); }
+void PhysicsWorld::EndFrame() {
+    impl_->RestorePhysicsPoses();
+}
 
 int PhysicsWorld::bodyCount() const {
     return static_cast<int>(std::count_if(impl_->proxies.begin(), impl_->proxies.end(),
@@ -118,8 +131,12 @@ int PhysicsWorld::awakeBodyCount() const {
     }));
 }
 
-int PhysicsWorld::touchingPairCount() const { return static_cast<int>(impl_->contacts.touchingPairs()); }
-long PhysicsWorld::stepCount() const { return impl_->steps; }
+int PhysicsWorld::touchingPairCount() const {
+    return static_cast<int>(impl_->contacts.touchingPairs());
+}
+long PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
 
 // --- One step ----------------------------------------------------------------------------------------
 
@@ -168,7 +185,8 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
     Quat rotation;
     if (ReadTransform(p, position, rotation)) {
         if (!IsFinite(position) || !IsFinite(rotation)) {
-            Log::Warning("Physics: '" + p.owner->name() + "' was moved to a non-finite pose; the body stays where it was");
+            Log::Warning("Physics: '" + p.owner->name() +
+                         "' was moved to a non-finite pose; the body stays where it was");
             WriteTransform(p, ObjectPosition(p), ObjectRotation(p));
             return;
         }
@@ -211,7 +229,8 @@ bool PhysicsWorld::Impl::ReadTransform(Proxy& p, Vec3& position, Quat& rotation)
     const Vec3 lp = p.transform->localPosition();
     const Quat lr = p.transform->localRotation();
     detail::PoseSync& s = p.pose;
-    if (s.known && s.parent == parent && s.localPosition == lp && s.localRotation == lr && s.parentFrame == frame)
+    if (s.known && s.parent == parent && s.localPosition == lp && s.localRotation == lr &&
+        s.parentFrame == frame)
         return false;
     position = frame.Apply(lp);
     rotation = parent ? (frame.q * lr).Normalized() : lr;
@@ -257,9 +276,11 @@ void PhysicsWorld::Impl::WriteBack() {
         const btTransform& pose = rigid->getWorldTransform();
         const Quat rotation = detail::FromBt(pose.getRotation());
         const Vec3 position = detail::FromBt(pose.getOrigin()) - rotation * p.offset;
-        if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(detail::FromBt(rigid->getLinearVelocity()))) {
+        if (!IsFinite(position) || !IsFinite(rotation) ||
+            !IsFinite(detail::FromBt(rigid->getLinearVelocity()))) {
             // The solver blew up on this body: put it back where it last was, at rest.
-            Log::Warning("Physics: '" + p.owner->name() + "' reached a non-finite state; reset to its last pose");
+            Log::Warning("Physics: '" + p.owner->name() +
+                         "' reached a non-finite state; reset to its last pose");
             rigid->setLinearVelocity(btVector3(0, 0, 0));
             rigid->setAngularVelocity(btVector3(0, 0, 0));
             Teleport(p, p.pose.currentPosition, p.pose.currentRotation);
@@ -302,10 +323,12 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, const ContactE
         for (uint32_t k = e.first; k < e.first + e.count; ++k) {
             const detail::RawContact& rc = raw[k];
             collision.contacts.push_back({rc.point, sideA ? rc.normal : -rc.normal, rc.distance,
-                                          sideA ? rc.colliderA : rc.colliderB, sideA ? rc.colliderB : rc.colliderA});
+                                          sideA ? rc.colliderA : rc.colliderB,
+                                          sideA ? rc.colliderB : rc.colliderA});
         }
     }
-    static constexpr const char* kLabels[] = {"OnCollisionEnter", "OnTriggerEnter", "OnTriggerStay", "OnTriggerExit"};
+    static constexpr const char* kLabels[] = {"OnCollisionEnter", "OnTriggerEnter", "OnTriggerStay",
+                                              "OnTriggerExit"};
     const char* label = kLabels[static_cast<int>(e.type)];
     for (const auto& target : targets) {
         Component* c = target.Get();
@@ -314,10 +337,18 @@ void PhysicsWorld::Impl::Deliver(Collider& self, Collider& other, const ContactE
         if (!o) return;
         try {
             switch (e.type) {
-                case ContactEvent::Type::CollisionEnter: c->OnCollisionEnter(collision); break;
-                case ContactEvent::Type::TriggerEnter: c->OnTriggerEnter(*o); break;
-                case ContactEvent::Type::TriggerStay: c->OnTriggerStay(*o); break;
-                case ContactEvent::Type::TriggerExit: c->OnTriggerExit(*o); break;
+                case ContactEvent::Type::CollisionEnter:
+                    c->OnCollisionEnter(collision);
+                    break;
+                case ContactEvent::Type::TriggerEnter:
+                    c->OnTriggerEnter(*o);
+                    break;
+                case ContactEvent::Type::TriggerStay:
+                    c->OnTriggerStay(*o);
+                    break;
+                case ContactEvent::Type::TriggerExit:
+                    c->OnTriggerExit(*o);
+                    break;
             }
         } catch (...) {
             LogCaughtException(std::string(label) + " of " + c->DebugName(), std::current_exception());

@@ -21,9 +21,16 @@ Vec3 Masked(Vec3 v, int constraints, int xBit) {
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : Behaviour<Rigidbody>(other), mass_(other.mass_), isKinematic_(other.isKinematic_), useGravity_(other.useGravity_),
-      interpolate_(other.interpolate_), drag_(other.drag_), angularDrag_(other.angularDrag_),
-      constraints_(other.constraints_), sleepLinear_(other.sleepLinear_), sleepAngular_(other.sleepAngular_) {}
+    : Behaviour<Rigidbody>(other),
+      mass_(other.mass_),
+      isKinematic_(other.isKinematic_),
+      useGravity_(other.useGravity_),
+      interpolate_(other.interpolate_),
+      drag_(other.drag_),
+      angularDrag_(other.angularDrag_),
+      constraints_(other.constraints_),
+      sleepLinear_(other.sleepLinear_),
+      sleepAngular_(other.sleepAngular_) {}
 
 void Rigidbody::OnEnable() {
     physics_ = PhysicsWorld::Find(world());
@@ -78,9 +85,13 @@ void Rigidbody::SetSleepThresholds(float linearSpeed, float angularSpeed) {
     Changed();
 }
 
-void Rigidbody::SetFreezeRotation(bool on) { SetConstraints(on ? (constraints_ | FreezeRotation) : (constraints_ & ~FreezeRotation)); }
+void Rigidbody::SetFreezeRotation(bool on) {
+    SetConstraints(on ? (constraints_ | FreezeRotation) : (constraints_ & ~FreezeRotation));
+}
 
-Vec3 Rigidbody::velocity() const { return proxy_ ? FromBt(proxy_->rigid()->getLinearVelocity()) : velocity_; }
+Vec3 Rigidbody::velocity() const {
+    return proxy_ ? FromBt(proxy_->rigid()->getLinearVelocity()) : velocity_;
+}
 
 void Rigidbody::SetVelocity(Vec3 v) {
     v = Masked(v, constraints_, FreezePositionX);
@@ -117,8 +128,12 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
             proxy_->rigid()->applyCentralForce(ToBt(mode == ForceMode::Force ? force : force * mass_));
             proxy_->rigid()->activate(true);
             return;
-        case ForceMode::Impulse: SetVelocity(velocity() + force / mass_); return;
-        case ForceMode::VelocityChange: SetVelocity(velocity() + force); return;
+        case ForceMode::Impulse:
+            SetVelocity(velocity() + force / mass_);
+            return;
+        case ForceMode::VelocityChange:
+            SetVelocity(velocity() + force);
+            return;
     }
 }
 
@@ -142,18 +157,26 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
             SetAngularVelocity(angularVelocity() +
                                FromBt(proxy_->rigid()->getInvInertiaTensorWorld() * ToBt(torque)));
             return;
-        case ForceMode::VelocityChange: SetAngularVelocity(angularVelocity() + torque); return;
+        case ForceMode::VelocityChange:
+            SetAngularVelocity(angularVelocity() + torque);
+            return;
     }
 }
 
-Vec3 Rigidbody::position() const { return proxy_ ? physics_->impl_->ObjectPosition(*proxy_) : transform().position(); }
-Quat Rigidbody::rotation() const { return proxy_ ? physics_->impl_->ObjectRotation(*proxy_) : transform().rotation(); }
+Vec3 Rigidbody::position() const {
+    return proxy_ ? physics_->impl_->ObjectPosition(*proxy_) : transform().position();
+}
+Quat Rigidbody::rotation() const {
+    return proxy_ ? physics_->impl_->ObjectRotation(*proxy_) : transform().rotation();
+}
 
 Vec3 Rigidbody::worldCenterOfMass() const {
     return proxy_ ? FromBt(proxy_->rigid()->getCenterOfMassPosition()) : transform().position();
 }
 
-Vec3 Rigidbody::centerOfMass() const { return proxy_ ? proxy_->offset : Vec3{}; }
+Vec3 Rigidbody::centerOfMass() const {
+    return proxy_ ? proxy_->offset : Vec3{};
+}
 
 void Rigidbody::SetPosition(Vec3 p) {
     if (!IsFinite(p)) return;
@@ -187,7 +210,9 @@ void Rigidbody::MoveRotation(Quat q) {
     proxy_->movePending = true;
 }
 
-bool Rigidbody::IsSleeping() const { return proxy_ && !isKinematic_ && !proxy_->rigid()->isActive(); }
+bool Rigidbody::IsSleeping() const {
+    return proxy_ && !isKinematic_ && !proxy_->rigid()->isActive();
+}
 
 void Rigidbody::WakeUp() {
     if (proxy_ && !isKinematic_) proxy_->rigid()->activate(true);

@@ -102,8 +102,8 @@ private:
     float drag_ = 0;
     float angularDrag_ = 0.05f;
     int constraints_ = None;
-    float sleepLinear_ = 0.15f;   // metres per second
-    float sleepAngular_ = 0.2f;   // radians per second
+    float sleepLinear_ = 0.15f;  // metres per second
+    float sleepAngular_ = 0.2f;  // radians per second
     // Motion while the body is not in a physics world (no world, or its object inactive).
     Vec3 velocity_;
     Vec3 angularVelocity_;

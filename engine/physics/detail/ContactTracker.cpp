@@ -7,7 +7,8 @@ namespace {
 
 Collider* ColliderAt(const Proxy& p, int index) {
     if (p.colliders.empty()) return nullptr;
-    if (index >= 0 && static_cast<size_t>(index) < p.colliders.size()) return p.colliders[static_cast<size_t>(index)];
+    if (index >= 0 && static_cast<size_t>(index) < p.colliders.size())
+        return p.colliders[static_cast<size_t>(index)];
     return p.colliders.front();
 }
 
@@ -131,11 +132,13 @@ void ContactTracker::Visit(btPersistentManifold& manifold) {
 }
 
 void ContactTracker::Forget(const Proxy& proxy) {
-    std::erase_if(pairs_, [&](const auto& entry) { return entry.second.a == &proxy || entry.second.b == &proxy; });
+    std::erase_if(pairs_,
+                  [&](const auto& entry) { return entry.second.a == &proxy || entry.second.b == &proxy; });
 }
 
 size_t ContactTracker::touchingPairs() const {
-    return static_cast<size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](const auto& e) { return e.second.touching; }));
+    return static_cast<size_t>(
+        std::count_if(pairs_.begin(), pairs_.end(), [](const auto& e) { return e.second.touching; }));
 }
 
 }  // namespace engine::detail

@@ -17,8 +17,8 @@ namespace engine::detail {
 
 struct Frame {
     float m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // row-major linear part (rotation times scale)
-    Vec3 t;                                     // translation
-    Quat q;                                     // rotation, as Transform::rotation() reports it
+    Vec3 t;                                    // translation
+    Quat q;                                    // rotation, as Transform::rotation() reports it
 
     Vec3 Apply(Vec3 v) const {
         return {m[0] * v.x + m[1] * v.y + m[2] * v.z + t.x, m[3] * v.x + m[4] * v.y + m[5] * v.z + t.y,

@@ -59,17 +59,17 @@ struct Proxy {
     PoseSync pose;
     Vec3 offset;  // Body: the centre of mass in the object's frame; otherwise the collider's centre
     std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
-    std::vector<Proxy*> followers;  // Body: its attached triggers
+    std::vector<Proxy*> followers;              // Body: its attached triggers
 
-    uint32_t id = 0;   // unique for the life of the world, orders contact pairs deterministically
-    size_t index = 0;  // position in the world's list
-    Rigidbody* body = nullptr;         // Body: the component; AttachedTrigger: the body it travels with
-    Proxy* bodyProxy = nullptr;        // AttachedTrigger: the body's proxy
+    uint32_t id = 0;             // unique for the life of the world, orders contact pairs deterministically
+    size_t index = 0;            // position in the world's list
+    Rigidbody* body = nullptr;   // Body: the component; AttachedTrigger: the body it travels with
+    Proxy* bodyProxy = nullptr;  // AttachedTrigger: the body's proxy
     std::vector<Collider*> colliders;  // Body: its solid colliders in shape order; otherwise the one collider
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
-    Vec3 builtScale;      // the object's world scale the shape was built for
-    float minExtent = 0;  // smallest half size of the shape
+    Vec3 builtScale;                   // the object's world scale the shape was built for
+    float minExtent = 0;               // smallest half size of the shape
     std::vector<Joint*> joints;        // Body: joints holding this body, either side
     std::vector<const Proxy*> linked;  // Body: bodies joined to it that must not collide with it
 
@@ -78,14 +78,26 @@ struct Proxy {
             if (p == &other) return true;
         return false;
     }
-    btRigidBody* rigid() const { return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr; }
+    btRigidBody* rigid() const {
+        return kind == Kind::Body ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
     bool hasBody() const { return kind != Kind::Static; }
 };
 
-inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
-inline Proxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+inline btVector3 ToBt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
+inline Proxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
+}
 
 }  // namespace engine::detail

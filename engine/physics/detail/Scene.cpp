@@ -62,12 +62,14 @@ float BulletDamping(float drag) {
 }
 
 btVector3 FreeAxes(int mask, int xBit) {
-    return {(mask & xBit) ? 0.0f : 1.0f, (mask & (xBit << 1)) ? 0.0f : 1.0f, (mask & (xBit << 2)) ? 0.0f : 1.0f};
+    return {(mask & xBit) ? 0.0f : 1.0f, (mask & (xBit << 1)) ? 0.0f : 1.0f,
+            (mask & (xBit << 2)) ? 0.0f : 1.0f};
 }
 
 }  // namespace
 
-PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s) : self(owner), world(w), settings(std::move(s)) {
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
+    : self(owner), world(w), settings(std::move(s)) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
     auto tree = std::make_unique<btDbvtBroadphase>();
@@ -79,14 +81,16 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s) : self(owner
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                          configuration.get());
+                                                         configuration.get());
     dynamics->setGravity(detail::ToBt(settings.gravity));
     dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Static objects only change their bounds when we move them (and then we update them ourselves).
     dynamics->setForceUpdateAllAabbs(false);
 }
 
-PhysicsWorld::Impl::~Impl() { DetachAll(); }
+PhysicsWorld::Impl::~Impl() {
+    DetachAll();
+}
 
 Proxy& PhysicsWorld::Impl::NewProxy(Proxy::Kind kind, GameObject& owner) {
     auto p = std::make_unique<Proxy>();
@@ -278,7 +282,8 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
     p.dynamic = !body.isKinematic();
     p.layer = p.owner->layer();
 
-    int flags = rigid->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rigid->getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (!p.dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     rigid->setCollisionFlags(flags);
     if (p.dynamic) {
@@ -390,7 +395,8 @@ void PhysicsWorld::Impl::DestroyConstraint(Joint& joint) {
         if (!joint.enableCollision_) {
             // One link per joint: drop one entry, another joint may join the same pair.
             const Proxy* other = p == a ? b : a;
-            if (auto it = std::find(p->linked.begin(), p->linked.end(), other); it != p->linked.end()) p->linked.erase(it);
+            if (auto it = std::find(p->linked.begin(), p->linked.end(), other); it != p->linked.end())
+                p->linked.erase(it);
         }
     }
     delete c;
@@ -407,8 +413,10 @@ void PhysicsWorld::Impl::SuspendJoint(Joint& joint, bool on) {
     }
     // Out of the world rather than merely disabled: Bullet walks every constraint of the world for each
     // island, and a fully pinned crowd is hundreds of one-body islands.
-    if (on) dynamics->removeConstraint(joint.native_);
-    else dynamics->addConstraint(joint.native_, !joint.enableCollision_);
+    if (on)
+        dynamics->removeConstraint(joint.native_);
+    else
+        dynamics->addConstraint(joint.native_, !joint.enableCollision_);
     joint.suspended_ = on;
 }
 
@@ -538,9 +546,12 @@ void PhysicsWorld::Impl::WakeTouching(const Proxy& p) {
     const int count = dispatcher->getNumManifolds();
     for (int i = 0; i < count; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == self ? m->getBody1() : m->getBody1() == self ? m->getBody0() : nullptr;
+        const btCollisionObject* other = m->getBody0() == self   ? m->getBody1()
+                                         : m->getBody1() == self ? m->getBody0()
+                                                                 : nullptr;
         if (!other) continue;
-        if (const btRigidBody* rigid = btRigidBody::upcast(other); rigid && !rigid->isStaticOrKinematicObject())
+        if (const btRigidBody* rigid = btRigidBody::upcast(other);
+            rigid && !rigid->isStaticOrKinematicObject())
             const_cast<btRigidBody*>(rigid)->activate(true);
     }
 }

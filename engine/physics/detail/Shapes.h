@@ -13,8 +13,8 @@ namespace engine::detail {
 struct BuiltShape {
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> children;
-    Vec3 offset;           // where the shape's origin sits in the object's frame
-    float minExtent = 0;   // smallest half size, for continuous collision thresholds
+    Vec3 offset;          // where the shape's origin sits in the object's frame
+    float minExtent = 0;  // smallest half size, for continuous collision thresholds
     bool empty = true;
 };
 

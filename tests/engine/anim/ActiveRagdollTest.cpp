@@ -31,7 +31,8 @@ struct PoseGap : engine::Behaviour<PoseGap> {
 bool AllFinite(const engine::ActiveRagdoll& r) {
     for (const engine::Muscle& m : r.muscles()) {
         const engine::Rigidbody& b = *m.rigidbody;
-        if (!engine::IsFinite(b.position()) || !engine::IsFinite(b.velocity()) || !engine::IsFinite(b.angularVelocity()))
+        if (!engine::IsFinite(b.position()) || !engine::IsFinite(b.velocity()) ||
+            !engine::IsFinite(b.angularVelocity()))
             return false;
     }
     return true;
@@ -142,8 +143,9 @@ TEST_F(RagdollTest, MusclesOfTwoRigsPairUpInTheSameOrder) {
     const auto& mb = b.ragdoll->muscles();
     ASSERT_EQ(ma.size(), 11u);
     ASSERT_EQ(ma.size(), mb.size());
-    const char* order[] = {"Hips", "Chest", "Head", "LeftUpperArm", "LeftLowerArm", "RightUpperArm",
-                           "RightLowerArm", "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
+    const char* order[] = {"Hips",         "Chest",         "Head",          "LeftUpperArm",
+                           "LeftLowerArm", "RightUpperArm", "RightLowerArm", "LeftUpperLeg",
+                           "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
     for (size_t i = 0; i < ma.size(); ++i) {
         EXPECT_EQ(ma[i].name, order[i]);
         EXPECT_EQ(ma[i].name, mb[i].name);
@@ -193,8 +195,10 @@ TEST_F(RagdollTest, LongRunWithKicksNeverGoesNonFinite) {
             Bot& b = bots[static_cast<size_t>(k)];
             b.ragdoll->muscleWeight = 0;
             b.ragdoll->pinWeight = 0;
-            const Vec3 dir = Vec3{engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)}.Normalized();
-            b.ragdoll->muscles()[1].rigidbody->AddForce(dir * 50 + Vec3::Up() * 120, engine::ForceMode::VelocityChange);
+            const Vec3 dir =
+                Vec3{engine::Random::Range(-1.0f, 1.0f), 0, engine::Random::Range(-1.0f, 1.0f)}.Normalized();
+            b.ragdoll->muscles()[1].rigidbody->AddForce(dir * 50 + Vec3::Up() * 120,
+                                                        engine::ForceMode::VelocityChange);
             kicked.push_back({k, t});
         }
         for (auto it = kicked.begin(); it != kicked.end();) {

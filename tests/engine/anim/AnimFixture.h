@@ -12,7 +12,9 @@
 
 namespace anim_test {
 
-inline std::string ContentFolder() { return std::string(MATCHFALL_SOURCE_DIR) + "/content/anim"; }
+inline std::string ContentFolder() {
+    return std::string(MATCHFALL_SOURCE_DIR) + "/content/anim";
+}
 
 inline const engine::AnimationSet& Shipped() {
     static const engine::AnimationSet set = [] {

@@ -56,8 +56,8 @@ public:
         const fs::path path = folder_ / file;
         std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string changed =
-            std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+        const std::string changed = std::regex_replace(text, std::regex(pattern), replacement,
+                                                       std::regex_constants::format_first_only);
         std::ofstream(path, std::ios::trunc) << changed;
         return changed != text;
     }
@@ -74,38 +74,50 @@ TEST(FaultyContent, EveryFaultNamesItsFileAndWhatIsWrong) {
         const char* expected;
     };
     const Case cases[] = {
-        {"humanoid.rig.json", "\"parent\": \"Hips\"", "\"parent\": \"Pelvis\"", "bones[1].parent: no earlier bone named \"Pelvis\""},
+        {"humanoid.rig.json", "\"parent\": \"Hips\"", "\"parent\": \"Pelvis\"",
+         "bones[1].parent: no earlier bone named \"Pelvis\""},
         {"humanoid.rig.json", "\"color\": \"top\"", "\"color\": \"shirt\"", "no palette slot \"shirt\""},
         {"humanoid.rig.json", "\"type\": \"sphere\"", "\"type\": \"cone\"", "unknown shape \"cone\""},
-        {"humanoid.rig.json", "\"size\": \\[0.30, 0.18, 0.20\\]", "\"size\": [0.30, -1, 0.20]", "sizes must be above zero"},
+        {"humanoid.rig.json", "\"size\": \\[0.30, 0.18, 0.20\\]", "\"size\": [0.30, -1, 0.20]",
+         "sizes must be above zero"},
         {"humanoid.rig.json", "\"low\": -150", "\"low\": 20", "ragdoll[4].joint.low: must lie in [-180, 0]"},
         {"humanoid.rig.json", "\\{\"bone\": \"Hips\", \"collider\": \"box\", \"mass\": 0.16\\},", "",
          "ragdoll[0].joint: the first body is the root"},
-        {"humanoid.rig.json", "\"offset\": \\[0, 0.82, 0\\]", "\"offset\": [0, 0.82]", "bones[0].offset: expected [x, y, z]"},
+        {"humanoid.rig.json", "\"offset\": \\[0, 0.82, 0\\]", "\"offset\": [0, 0.82]",
+         "bones[0].offset: expected [x, y, z]"},
         {"humanoid.rig.json", "\\]\n\\}", "]", "not valid JSON"},
-        {"clips/Run1.json", "\"LeftUpperLeg\"", "\"LeftThigh\"", "Run1.json: rotations.LeftThigh: the rig has no bone"},
+        {"clips/Run1.json", "\"LeftUpperLeg\"", "\"LeftThigh\"",
+         "Run1.json: rotations.LeftThigh: the rig has no bone"},
         {"clips/Run1.json", "\\[0.155, 0, 0, 0\\]", "[0.7, 0, 0, 0]", "key time outside the clip's length"},
         {"clips/Run1.json", "\\[0.31, 30, 0, 0\\]", "[0.1, 30, 0, 0]", "key times must rise"},
         {"clips/Run1.json", "\\[0.155, 0, 0, 0\\]", "[0.155, 0, 0]", "expected a key [time, x, y, z]"},
         {"clips/Idle.json", "\"loop\": true", "\"loop\": true, \"speed\": 2", "unknown field \"speed\""},
         {"clips/Idle.json", "\"name\": \"Idle\"", "\"name\": \"Run1\"", "a second clip named \"Run1\""},
-        {"humanoid.controller.json", "\"clip\": \"Run2\"", "\"clip\": \"Run7\"", "states[2].clip: no clip \"Run7\""},
-        {"humanoid.controller.json", "\"to\": \"Run 1\"", "\"to\": \"Run 9\"", "anyState[0].to: no state \"Run 9\""},
-        {"humanoid.controller.json", "\"RunType == 1\"", "\"RunTipe == 1\"", "anyState[0].when[1]: no parameter \"RunTipe\""},
-        {"humanoid.controller.json", "\"RunType == 1\"", "\"RunType == 1.5\"", "compare it with a whole number"},
+        {"humanoid.controller.json", "\"clip\": \"Run2\"", "\"clip\": \"Run7\"",
+         "states[2].clip: no clip \"Run7\""},
+        {"humanoid.controller.json", "\"to\": \"Run 1\"", "\"to\": \"Run 9\"",
+         "anyState[0].to: no state \"Run 9\""},
+        {"humanoid.controller.json", "\"RunType == 1\"", "\"RunTipe == 1\"",
+         "anyState[0].when[1]: no parameter \"RunTipe\""},
+        {"humanoid.controller.json", "\"RunType == 1\"", "\"RunType == 1.5\"",
+         "compare it with a whole number"},
         {"humanoid.controller.json", "\"RunType == 1\"", "\"IsRun == 1\"", "\"IsRun\" is not a number"},
-        {"humanoid.controller.json", "\"defaultState\": \"Idle\"", "\"defaultState\": \"Sleep\"", "defaultState: no state \"Sleep\""},
+        {"humanoid.controller.json", "\"defaultState\": \"Idle\"", "\"defaultState\": \"Sleep\"",
+         "defaultState: no state \"Sleep\""},
         {"humanoid.controller.json", "\"int\"", "\"integer\"", "unknown parameter type \"integer\""},
-        {"humanoid.controller.json", "\"when\": \\[\"IsStand\"\\], ", "", "needs a condition or an exit time"},
+        {"humanoid.controller.json", "\"when\": \\[\"IsStand\"\\], ", "",
+         "needs a condition or an exit time"},
     };
     for (const Case& c : cases) {
         ContentCopy copy;
-        ASSERT_TRUE(copy.Change(c.file, c.pattern, c.replacement)) << c.pattern << " matches nothing in " << c.file;
+        ASSERT_TRUE(copy.Change(c.file, c.pattern, c.replacement))
+            << c.pattern << " matches nothing in " << c.file;
         const auto result = engine::AnimationSet::Load(copy.folder());
         ASSERT_FALSE(result.ok()) << c.expected;
         const std::string file = (copy.folder() / c.file).string();
         EXPECT_NE(result.error().find(file), std::string::npos) << result.error();
-        EXPECT_NE(result.error().find(c.expected), std::string::npos) << "expected \"" << c.expected << "\" in: " << result.error();
+        EXPECT_NE(result.error().find(c.expected), std::string::npos)
+            << "expected \"" << c.expected << "\" in: " << result.error();
     }
 }
 
@@ -114,7 +126,8 @@ TEST(FaultyContent, MissingFilesAreNamed) {
     fs::remove(copy.folder() / "humanoid.controller.json");
     auto result = engine::AnimationSet::Load(copy.folder());
     ASSERT_FALSE(result.ok());
-    EXPECT_NE(result.error().find("humanoid.controller.json: cannot be read"), std::string::npos) << result.error();
+    EXPECT_NE(result.error().find("humanoid.controller.json: cannot be read"), std::string::npos)
+        << result.error();
     fs::remove_all(copy.folder() / "clips");
     result = engine::AnimationSet::Load(copy.folder());
     ASSERT_FALSE(result.ok());
@@ -129,7 +142,8 @@ TEST(RigLookTest, LookIsCheckedAgainstTheRig) {
     };
     const Case cases[] = {
         {R"({"palette": {"top": "#ff0000"}, "proportions": {"head": 1.3},
-             "accessories": [{"bone": "Head", "shape": "box", "size": [0.3, 0.1, 0.3], "color": "hair"}]})", ""},
+             "accessories": [{"bone": "Head", "shape": "box", "size": [0.3, 0.1, 0.3], "color": "hair"}]})",
+         ""},
         {R"({"palette": {"cape": "#ff0000"}})", "palette.cape: the rig has no colour slot \"cape\""},
         {R"({"palette": {"top": "red"}})", "palette.top: expected a colour"},
         {R"({"proportions": {"head": 3}})", "proportions.head: a proportion lies in [0.5, 2]"},

@@ -14,7 +14,9 @@ protected:
         engine::Log::SetEcho(false);
         auto clip = [](const char* name, bool loop, float armAngle) {
             auto parsed = engine::AnimationClip::Parse(
-                nlohmann::json{{"name", name}, {"length", 1.0}, {"loop", loop},
+                nlohmann::json{{"name", name},
+                               {"length", 1.0},
+                               {"loop", loop},
                                {"rotations", {{"LeftUpperArm", {{0, 0, 0, 0}, {1.0, 0, 0, armAngle}}}}}},
                 name);
             if (!parsed) throw std::runtime_error(parsed.error());

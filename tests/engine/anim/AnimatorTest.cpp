@@ -14,9 +14,10 @@ class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
         engine::Log::SetEcho(false);
-        hook_ = engine::Log::AddHook([this](const std::string& text, const std::string&, engine::LogType type) {
-            if (type == engine::LogType::Warning) warnings.push_back(text);
-        });
+        hook_ =
+            engine::Log::AddHook([this](const std::string& text, const std::string&, engine::LogType type) {
+                if (type == engine::LogType::Warning) warnings.push_back(text);
+            });
     }
     ~AnimatorTest() override { engine::Log::RemoveHook(hook_); }
 
@@ -43,11 +44,14 @@ TEST_F(AnimatorTest, TriggersAndIntegersChooseTheVariant) {
     static std::vector<std::string> names;  // keeps the state names alive for the table
     names.clear();
     names.reserve(20);
-    for (int k = 1; k <= 4; ++k) cases.push_back({"IsRun", "RunType", k, names.emplace_back("Run " + std::to_string(k)).c_str()});
-    for (int k = 1; k <= 9; ++k)
-        cases.push_back({"IsStandPose", "StandPoseType", k, names.emplace_back("Pose " + std::to_string(k)).c_str()});
     for (int k = 1; k <= 4; ++k)
-        cases.push_back({"IsDance", "DanceType", k, names.emplace_back("Dance " + std::to_string(k)).c_str()});
+        cases.push_back({"IsRun", "RunType", k, names.emplace_back("Run " + std::to_string(k)).c_str()});
+    for (int k = 1; k <= 9; ++k)
+        cases.push_back(
+            {"IsStandPose", "StandPoseType", k, names.emplace_back("Pose " + std::to_string(k)).c_str()});
+    for (int k = 1; k <= 4; ++k)
+        cases.push_back(
+            {"IsDance", "DanceType", k, names.emplace_back("Dance " + std::to_string(k)).c_str()});
     cases.push_back({"IsStand", nullptr, 0, "Idle"});
 
     for (const Case& c : cases) {

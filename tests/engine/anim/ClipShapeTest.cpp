@@ -29,7 +29,8 @@ std::vector<Frame> Trace(const std::string& state) {
     for (int i = 0; i < 40; ++i) {
         world.Frame(2 * length / 40);
         auto at = [&](const char* bone) { return rig.bone(bone)->position(); };
-        frames.push_back({at("LeftFoot"), at("RightFoot"), at("LeftHand"), at("RightHand"), at("Head"), at("Hips")});
+        frames.push_back(
+            {at("LeftFoot"), at("RightFoot"), at("LeftHand"), at("RightHand"), at("Head"), at("Hips")});
     }
     return frames;
 }
@@ -55,8 +56,9 @@ TEST(ClipShapeTest, RunsSwingTheFeetInTurnWithOneFootLow) {
         }
         EXPECT_GT(leftMax - leftMin, 0.5f) << state << ": stride too short";
         // When the left foot is furthest forward the right one is well behind it.
-        const auto front = std::max_element(frames.begin(), frames.end(),
-                                            [](const Frame& a, const Frame& b) { return a.leftFoot.z < b.leftFoot.z; });
+        const auto front = std::max_element(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) {
+            return a.leftFoot.z < b.leftFoot.z;
+        });
         EXPECT_LT(front->rightFoot.z, front->leftFoot.z - 0.4f) << state;
     }
 }

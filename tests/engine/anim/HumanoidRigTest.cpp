@@ -19,9 +19,11 @@ TEST(HumanoidRigTest, BuildsTheBoneHierarchyWithItsShapes) {
         const engine::Transform* bone = rig.bone(i);
         ASSERT_NE(bone, nullptr);
         EXPECT_EQ(bone->name(), spec.name);
-        const engine::Transform* expectedParent = spec.parent < 0 ? &model.transform() : rig.bone(spec.parent);
+        const engine::Transform* expectedParent =
+            spec.parent < 0 ? &model.transform() : rig.bone(spec.parent);
         EXPECT_EQ(bone->parent(), expectedParent) << spec.name;
-        EXPECT_EQ(bool(bone->gameObject().GetComponent<engine::BoneShape>()), spec.shape.has_value()) << spec.name;
+        EXPECT_EQ(bool(bone->gameObject().GetComponent<engine::BoneShape>()), spec.shape.has_value())
+            << spec.name;
     }
     // Standing on its feet at the model's origin, head up.
     const Vec3 feet = rig.bone("LeftFoot")->position();
@@ -59,7 +61,8 @@ TEST(HumanoidRigTest, LooksChangeColoursProportionsAndAccessories) {
     EXPECT_EQ(shape(b, "Hips")->color, shape(a, "Hips")->color);
     EXPECT_NEAR(shape(b, "Head")->size.x, shape(a, "Head")->size.x * 1.5f, 1e-5f);
     EXPECT_NEAR(b.restPosition(0).y, a.restPosition(0).y * 1.2f, 1e-5f);
-    EXPECT_NEAR(b.bone("LeftUpperArm")->localPosition().x, a.bone("LeftUpperArm")->localPosition().x * 1.1f, 1e-5f);
+    EXPECT_NEAR(b.bone("LeftUpperArm")->localPosition().x, a.bone("LeftUpperArm")->localPosition().x * 1.1f,
+                1e-5f);
     // Longer legs, still on the ground.
     EXPECT_NEAR(b.bone("LeftFoot")->position().y, a.bone("LeftFoot")->position().y * 1.2f, 0.02f);
     const engine::Transform* cap = b.bone("Head")->Find("Cap");

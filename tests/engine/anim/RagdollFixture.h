@@ -14,7 +14,8 @@ namespace anim_test {
 
 inline engine::PhysicsSettings GameLayers() {
     engine::PhysicsSettings settings;
-    auto layers = engine::LayerMatrix::Load(std::string(MATCHFALL_SOURCE_DIR) + "/content/physics/layers.json");
+    auto layers =
+        engine::LayerMatrix::Load(std::string(MATCHFALL_SOURCE_DIR) + "/content/physics/layers.json");
     if (!layers) throw std::runtime_error(layers.error());
     settings.layers = layers.value();
     return settings;
@@ -61,9 +62,10 @@ protected:
         ground.SetLayer(9);
         ground.transform().SetPosition({0, -0.5f, 0});
         ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
-        hook_ = engine::Log::AddHook([this](const std::string& text, const std::string&, engine::LogType type) {
-            if (type != engine::LogType::Log) problems.push_back(text);
-        });
+        hook_ =
+            engine::Log::AddHook([this](const std::string& text, const std::string&, engine::LogType type) {
+                if (type != engine::LogType::Log) problems.push_back(text);
+            });
     }
     ~RagdollTest() override { engine::Log::RemoveHook(hook_); }
 

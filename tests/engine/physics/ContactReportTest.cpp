@@ -145,7 +145,8 @@ TEST_F(PhysicsTest, CallbacksMayDestroyMoveAndCreateBodies) {
     Box("Plank", {4, 1.2f, 0}, {2, 0.2f, 2}, Motion::Kinematic);
     engine::GameObject& crate = Box("Crate", {4, 3, 0}, {1, 1, 1}, Motion::Dynamic);
     crate.AddComponent<Recorder>().onCollision = [&](Recorder& r) {
-        if (r.last.gameObject && r.last.gameObject->name() == "Plank") world.DestroyImmediate(*r.last.gameObject);
+        if (r.last.gameObject && r.last.gameObject->name() == "Plank")
+            world.DestroyImmediate(*r.last.gameObject);
     };
     engine::GameObject& zone = Box("Zone", {0, 3, 6}, {2, 2, 2}, Motion::Static);
     zone.GetComponent<engine::BoxCollider>()->SetTrigger(true);
@@ -197,12 +198,15 @@ TEST_F(PhysicsTest, BodyWhoseColliderTurnsTriggerFallsThroughAndReportsOverlaps)
 TEST_F(PhysicsTest, ExceptionInACallbackIsLoggedAndTheOthersStillRun) {
     Box("Ground", {0, 0, 0}, {10, 1, 10}, Motion::Static);
     engine::GameObject& crate = Box("Crate", {0, 2, 0}, {1, 1, 1}, Motion::Dynamic);
-    crate.AddComponent<Recorder>().onCollision = [](Recorder&) { throw std::runtime_error("broken handler"); };
+    crate.AddComponent<Recorder>().onCollision = [](Recorder&) {
+        throw std::runtime_error("broken handler");
+    };
     auto& after = crate.AddComponent<Recorder>();
     std::vector<std::string> exceptions;
-    const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
-        if (type == engine::LogType::Exception) exceptions.push_back(text);
-    });
+    const int hook =
+        engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Exception) exceptions.push_back(text);
+        });
     Simulate(1.5f);
     engine::Log::RemoveHook(hook);
     EXPECT_EQ(after.collisions, 1);

@@ -45,7 +45,6 @@ TEST_F(PhysicsTest, FallingBodyIsShownBetweenItsLastTwoPhysicsPoses) {
     world.RemoveSubsystem(probe);
 }
 
-
 TEST_F(PhysicsTest, BodyMovedByMovePositionIsShownMovingSmoothly) {
     engine::GameObject& walker = Ball("Walker", {0, 1, 0}, 0.3f, Motion::Dynamic);
     Body(walker).SetUseGravity(false);

@@ -30,8 +30,10 @@ Chain HangChain(engine::World& world, int count, Joint::Type type) {
         auto& joint = link.AddComponent<Joint>();
         joint.SetType(type);
         joint.SetAxis(type == Joint::Type::Hinge ? Vec3::Right() : Vec3{0, -1, 0});
-        if (type == Joint::Type::Hinge) joint.SetHingeLimits(-30, 60);
-        else joint.SetConeLimits(40, 40, 20);
+        if (type == Joint::Type::Hinge)
+            joint.SetHingeLimits(-30, 60);
+        else
+            joint.SetConeLimits(40, 40, 20);
         if (previous) joint.SetConnectedBody(engine::Ref<engine::Rigidbody>(previous));
         previous = &body;
         chain.links.push_back(&link);

@@ -7,7 +7,8 @@
 namespace {
 
 TEST(LayerMatrixTest, ShippedMatrixKeepsRagdollsOffCharactersAndThePreviewOffEverything) {
-    const auto loaded = engine::LayerMatrix::Load(std::string(MATCHFALL_SOURCE_DIR) + "/content/physics/layers.json");
+    const auto loaded =
+        engine::LayerMatrix::Load(std::string(MATCHFALL_SOURCE_DIR) + "/content/physics/layers.json");
     ASSERT_TRUE(loaded.ok()) << loaded.error();
     const engine::LayerMatrix& m = loaded.value();
     struct Case {
@@ -17,10 +18,10 @@ TEST(LayerMatrixTest, ShippedMatrixKeepsRagdollsOffCharactersAndThePreviewOffEve
     const Case cases[] = {
         // Platforms (Ground) carry characters and ragdolls alike; a moving player (Default) kicks a bot
         // through its body (Role) and never meets its ragdoll (Puppet).
-        {0, 0, true},   {0, 6, true},   {0, 8, true},   {0, 9, true},   {6, 9, true},  {7, 9, true},
-        {8, 9, true},   {9, 10, true},  {6, 6, true},   {6, 8, true},   {4, 7, true},  {4, 10, true},
-        {0, 10, true},  {0, 7, false},  {6, 7, false},  {7, 7, false},  {7, 8, false}, {7, 10, false},
-        {6, 10, false}, {8, 10, false}, {5, 0, false},  {5, 5, false},  {5, 31, false}, {3, 31, true},
+        {0, 0, true},   {0, 6, true},   {0, 8, true},  {0, 9, true},  {6, 9, true},   {7, 9, true},
+        {8, 9, true},   {9, 10, true},  {6, 6, true},  {6, 8, true},  {4, 7, true},   {4, 10, true},
+        {0, 10, true},  {0, 7, false},  {6, 7, false}, {7, 7, false}, {7, 8, false},  {7, 10, false},
+        {6, 10, false}, {8, 10, false}, {5, 0, false}, {5, 5, false}, {5, 31, false}, {3, 31, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(m.Collides(c.a, c.b), c.collide) << c.a << " with " << c.b;
@@ -58,7 +59,8 @@ TEST(LayerMatrixTest, FaultyFilesNameTheFileAndTheFault) {
 }
 
 TEST(LayerMatrixTest, WildcardSwitchesALayerOffAgainstAll) {
-    const auto result = engine::LayerMatrix::Parse(R"({"layers": {"Ghost": 3}, "ignore": [["*", "Ghost"]]})", "m");
+    const auto result =
+        engine::LayerMatrix::Parse(R"({"layers": {"Ghost": 3}, "ignore": [["*", "Ghost"]]})", "m");
     ASSERT_TRUE(result.ok()) << result.error();
     for (int other = 0; other < 32; ++other) EXPECT_FALSE(result.value().Collides(3, other)) << other;
     EXPECT_TRUE(result.value().Collides(0, 1));

@@ -35,7 +35,8 @@ protected:
         return go;
     }
 
-    engine::GameObject& Ball(const std::string& name, engine::Vec3 position, float radius, Motion motion, int layer = 0) {
+    engine::GameObject& Ball(const std::string& name, engine::Vec3 position, float radius, Motion motion,
+                             int layer = 0) {
         engine::GameObject& go = world.CreateObject(name);
         go.SetLayer(layer);
         go.transform().SetPosition(position);
