@@ -72,7 +72,7 @@ public:
             const Sprite* s = sprites->Find(name);
             if (!s) return std::nullopt;
             return UiSpriteTexture{
-                s->texture, {0, 0, 1, 1}, {static_cast<float>(s->width), static_cast<float>(s->height)}};
+                sprites->TextureOf(*s), {0, 0, 1, 1}, {static_cast<float>(s->width), static_cast<float>(s->height)}};
         });
         renderer->AddOverlay([this](int w, int h) { ui->Draw(w, h); });
         BuildLook();

@@ -91,8 +91,9 @@ std::string Application::Start() {
         // Pictures in the UI come from the same library as the world's.
         ui_->renderer().SetSpriteSource([this](const std::string& name) -> std::optional<UiSpriteTexture> {
             const Sprite* sprite = sprites_->Find(name);
-            if (!sprite || sprite->texture == 0) return std::nullopt;
-            return UiSpriteTexture{sprite->texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
+            const unsigned texture = sprite ? sprites_->TextureOf(*sprite) : 0;
+            if (texture == 0) return std::nullopt;
+            return UiSpriteTexture{texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
         if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();

@@ -158,7 +158,7 @@ void DrawList::Build(const World& world, const Mat4& viewProjection, Vec3 eye, u
         for (const SpriteRenderer* r : LiveList<SpriteRenderer>::All()) {
             if (&r->world() != &world || !r->HasSprite() || !Shown(*r, mask)) continue;
             const Sprite* sprite = library->Find(r->sprite);
-            if (!sprite || sprite->texture == 0) continue;
+            if (!sprite || library->TextureOf(*sprite) == 0) continue;
             Vec2 extent = r->size;
             if (r->preserveAspect && extent.y > 0) {
                 const float a = sprite->aspect();

@@ -101,23 +101,33 @@ std::string SpriteLibrary::Add(std::string name, const std::filesystem::path& fi
         Log::Warning("picture '" + name + "': the manifest says " + std::to_string(expectedW) + "x" +
                      std::to_string(expectedH) + " but '" + file.string() + "' is " + std::to_string(w) +
                      "x" + std::to_string(h) + "; using the file's size");
-    unsigned texture = 0;
-    if (mode_ == Mode::Textures) {
+    if (mode_ == Mode::Textures)
         if (std::string error = gl::LoadFunctions(); !error.empty())
             return "picture '" + name + "': cannot make its texture: " + error;
-        texture = CreateTexture(std::move(load.image), kMaxTextureSize);
-    }
     // Replace in place so that a Sprite* held elsewhere stays valid.
     auto& slot = sprites_[name];
     if (!slot) slot = std::make_unique<Sprite>();
     Release(*slot);
-    *slot = Sprite{std::move(name), w, h, file, texture};
+    *slot = Sprite{std::move(name), w, h, file};
     return {};
+}
+
+unsigned SpriteLibrary::TextureOf(const Sprite& sprite) const {
+    if (mode_ != Mode::Textures || sprite.textureTried) return sprite.texture;
+    sprite.textureTried = true;
+    ImageLoad load = LoadImage(sprite.file);
+    if (!load) {
+        Log::Warning("picture '" + sprite.name + "': cannot make its texture: " + load.error);
+        return 0;
+    }
+    sprite.texture = CreateTexture(std::move(load.image), kMaxTextureSize);
+    return sprite.texture;
 }
 
 void SpriteLibrary::Release(Sprite& sprite) {
     DeleteTexture(sprite.texture);
     sprite.texture = 0;
+    sprite.textureTried = false;
 }
 
 const Sprite* SpriteLibrary::Find(std::string_view name) const {

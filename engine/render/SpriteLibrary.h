@@ -1,7 +1,8 @@
 // Every picture of the game by name, loaded from a manifest (content/pictures/pictures.json: a list of
 // {"name", "file", "w", "h"}, files relative to the manifest). A file that is missing or unreadable fails
 // the load with a message naming it; the pictures that did load stay available. With textures, a GL
-// context must be current; headless, only sizes are read and no GL is touched.
+// context must be current, and each picture's texture is made when it is first asked for (TextureOf),
+// from the file checked at load; headless, only sizes are read and no GL is touched.
 // The most recently made library is SpriteLibrary::Current(), as game code finds pictures by name.
 #pragma once
 
@@ -42,6 +43,9 @@ public:
     // The picture of that name, or nullptr.
     const Sprite* Find(std::string_view name) const;
     std::vector<std::string> Names() const;
+    // The picture's GL texture, made on first call (the GL context must be current); 0 headless or when
+    // the file can no longer be read (reported once).
+    unsigned TextureOf(const Sprite& sprite) const;
     Mode mode() const { return mode_; }
 
     // Pictures larger than this on a side are scaled down for their texture.
