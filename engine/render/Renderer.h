@@ -27,7 +27,9 @@ class Camera;
 struct CubeFaces;
 
 struct RendererOptions {
-    int shadowMapSize = 2048;
+    // Fitted to the shadow distance around the view, 1024 texels already match the screen's pixels on
+    // a phone-sized window; 2048 took 16 MB more for no visible gain.
+    int shadowMapSize = 1024;
 };
 
 struct FrameStats {
