@@ -323,9 +323,10 @@ void GameManager::StopRounds() { StopCoroutine(runRoundCor); }
 void GameManager::OnCharacterFall(CharacterContract& character) {
     const RoleType role = character.SkinRoleType();
     if (role == RoleType::Other || !runRoundCor) return;
-    GameTrace::CharacterFell(RoleName(role));
 
+    // A character's body and ragdoll often report the same fall; the trace names each fall once.
     if (role == RoleType::Player) {
+        if (gameState < GameState::RoundOver) GameTrace::CharacterFell(RoleName(role));
         StopRounds();
         LevelFailed();
         if (playerController) playerController->FallToWater();
@@ -335,9 +336,11 @@ void GameManager::OnCharacterFall(CharacterContract& character) {
     }
 
     const engine::GameObject& fallen = character.CharacterObject();
-    std::erase_if(currentEnemy, [&fallen](const ContractRef<EnemyContract>& bot) {
+    const size_t removed = std::erase_if(currentEnemy, [&fallen](const ContractRef<EnemyContract>& bot) {
         return bot && &bot->CharacterObject() == &fallen;
     });
+    if (removed > 0 || (currentEnemy.empty() && gameState < GameState::RoundOver))
+        GameTrace::CharacterFell(RoleName(role));
     if (currentEnemy.empty()) {
         StopRounds();
         LevelCompleted();

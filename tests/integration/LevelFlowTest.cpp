@@ -128,6 +128,7 @@ TEST(LevelFlow, FallsEndLevelsAndTheRunMovesOnAsTheLevelEndScreenWould) {
     game.manager().OnCharacterFall(other);  // no role: ignored
     EXPECT_EQ(game.manager().gameState, game::GameState::Idle);
     game.manager().OnCharacterFall(player);  // a loss: the same level again
+    game.manager().OnCharacterFall(player);  // the same fall reported again (body and ragdoll): traced once
     EXPECT_EQ(game.manager().gameState, game::GameState::RoundOver);
     const size_t ticks = game.Events("countdown").size();
     game.Run(1.4);
@@ -139,6 +140,7 @@ TEST(LevelFlow, FallsEndLevelsAndTheRunMovesOnAsTheLevelEndScreenWould) {
 
     game.Run(4.0);
     game.manager().OnCharacterFall(bot);  // no bots left: the level is won
+    game.manager().OnCharacterFall(bot);
     game.Run(1.6);
     ASSERT_EQ(game.Events("level_prepared").size(), 3u);
     EXPECT_EQ(game.Events("level_prepared")[2]["level"], 2);
