@@ -257,6 +257,7 @@ void World::ReleaseSlot(Component& c) {
         components_[c.slot_] = nullptr;
         stepFlags_[c.slot_] = 0;
         compactNeeded_ = true;
+        steppersStale_ = true;
     }
     std::erase(pendingStart_, &c);
     std::erase(pendingWake_, &c);
@@ -360,12 +361,32 @@ void World::RunPendingStarts() {
 void World::SyncSteps(const Component& c) {
     uint8_t& flags = stepFlags_[c.slot_];
     flags = static_cast<uint8_t>((flags & ~kSteps) | (c.live_ && c.started_ ? kSteps : 0));
+    steppersStale_ = true;
 }
 
-void World::Step(void (Component::*step)(), uint8_t skipFlag, const char* label) {
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if ((stepFlags_[i] & (kSteps | skipFlag)) != kSteps) continue;
+void World::RefreshSteppers() {
+    if (!steppersStale_) return;
+    steppersStale_ = false;
+    fixedSteppers_.clear();
+    updateSteppers_.clear();
+    lateSteppers_.clear();
+    for (size_t i = 0; i < stepFlags_.size(); ++i) {
+        const uint8_t flags = stepFlags_[i];
+        if (!(flags & kSteps)) continue;
+        const auto slot = static_cast<uint32_t>(i);
+        if (!(flags & kNoFixed)) fixedSteppers_.push_back(slot);
+        if (!(flags & kNoUpdate)) updateSteppers_.push_back(slot);
+        if (!(flags & kNoLate)) lateSteppers_.push_back(slot);
+    }
+}
+
+void World::Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers,
+                 const char* label) {
+    RefreshSteppers();
+    // A copy: steps may change who steps; the flags, checked again, keep out what stopped meanwhile.
+    const std::vector<uint32_t> slots = steppers;
+    for (const uint32_t i : slots) {
+        if (i >= stepFlags_.size() || (stepFlags_[i] & (kSteps | skipFlag)) != kSteps) continue;
         Component* c = components_[i];
         GuardedStep(*c, label, [&] { (c->*step)(); });
     }
@@ -401,7 +422,7 @@ void World::Frame(float dt) {
         RunPendingStarts();
         Time::inFixedStep_ = true;
         Time::fixedTime_ += Time::kFixedDeltaTime;
-        Step(&Component::FixedUpdate, kNoFixed, "FixedUpdate");
+        Step(&Component::FixedUpdate, kNoFixed, fixedSteppers_, "FixedUpdate");
         for (Subsystem* s : subsystems_) s->FixedStep(Time::kFixedDeltaTime);
         Time::inFixedStep_ = false;
     }
@@ -409,14 +430,14 @@ void World::Frame(float dt) {
 
     // Per-frame steps, then timed sequences, delayed calls and tweens.
     RunPendingStarts();
-    Step(&Component::Update, kNoUpdate, "Update");
+    Step(&Component::Update, kNoUpdate, updateSteppers_, "Update");
     scheduler_.ResumeFrame();
     scheduler_.RunDelayedCalls();
     tweens_.Update(dt);
 
     // Animation, then the late steps that read its result.
     for (Subsystem* s : subsystems_) s->Animate(dt);
-    Step(&Component::LateUpdate, kNoLate, "LateUpdate");
+    Step(&Component::LateUpdate, kNoLate, lateSteppers_, "LateUpdate");
 
     // Rendering.
     for (Subsystem* s : subsystems_) s->Render();
@@ -438,6 +459,7 @@ void World::Frame(float dt) {
         components_.resize(kept);
         stepFlags_.resize(kept);
         compactNeeded_ = false;
+        steppersStale_ = true;
     }
     for (Subsystem* s : subsystems_) s->EndFrame();
 }

@@ -97,7 +97,10 @@ public:
     // Step flags per component slot, kept dense so the frame loop touches only components that step.
     static constexpr uint8_t kSteps = 1;  // live and started
     static constexpr uint8_t kNoFixed = 2, kNoUpdate = 4, kNoLate = 8;
-    void MarkStepless(const Component& c, uint8_t flag) { stepFlags_[c.slot_] |= flag; }
+    void MarkStepless(const Component& c, uint8_t flag) {
+        stepFlags_[c.slot_] |= flag;
+        steppersStale_ = true;
+    }
 
     // Called by the parts of an object when they change.
     void OnReparented(GameObject& object);
@@ -120,7 +123,8 @@ private:
     void ApplyPendingDestroys();
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
-    void Step(void (Component::*step)(), uint8_t skipFlag, const char* label);
+    void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers, const char* label);
+    void RefreshSteppers();
     void SyncSteps(const Component& c);
     void ReleaseSlot(Component& c);
 
@@ -129,6 +133,9 @@ private:
     // Every component in creation order; entries of destroyed ones are null until compacted.
     std::vector<Component*> components_;
     std::vector<uint8_t> stepFlags_;
+    // Slots of the components that take each repeated step, rebuilt from the flags when they changed.
+    std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
+    bool steppersStale_ = true;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
