@@ -98,11 +98,11 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
                      "': the rig is not built, so there is nothing to follow");
         return;
     }
-    for (const RagdollPartSpec& part : description->ragdoll) {
-        const BoneSpec& spec = description->bones[static_cast<size_t>(part.bone)];
+    for (const RagdollPartDef& part : description->ragdoll) {
+        const BoneDef& def = description->bones[static_cast<size_t>(part.bone)];
         Transform* bone = rig.bone(part.bone);
         if (!bone) continue;
-        GameObject& go = world().CreateObject(spec.name + " Body", &transform());
+        GameObject& go = world().CreateObject(def.name + " Body", &transform());
         go.SetLayer(gameObject().layer());
         go.transform().SetPositionAndRotation(bone->position(), bone->rotation());
         auto& body = go.AddComponent<Rigidbody>();
@@ -113,7 +113,7 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
         body.SetSleepThresholds(0.25f, 0.6f);
         AddCollider(go, part.collider, bone->gameObject().GetComponent<BoneShape>().Get());
         Muscle muscle;
-        muscle.name = spec.name;
+        muscle.name = def.name;
         muscle.rigidbody = Ref<Rigidbody>(body);
         muscle.target = Ref<Transform>(*bone);
         muscle.parent = part.parent;

@@ -14,7 +14,7 @@ struct Stretch {
     Vec3 shape = Vec3::One();
 };
 
-Stretch StretchOf(const RigDescription& rig, const BoneSpec& bone, const RigProportions& p) {
+Stretch StretchOf(const RigDescription& rig, const BoneDef& bone, const RigProportions& p) {
     Stretch s;
     const BoneGroup parentGroup =
         bone.parent >= 0 ? rig.bones[static_cast<size_t>(bone.parent)].group : bone.group;
@@ -46,12 +46,12 @@ Stretch StretchOf(const RigDescription& rig, const BoneSpec& bone, const RigProp
     return s;
 }
 
-void AddShape(GameObject& go, const BoneShapeSpec& spec, Vec3 stretch, Color color) {
+void AddShape(GameObject& go, const BoneShapeDef& def, Vec3 stretch, Color color) {
     auto& shape = go.AddComponent<BoneShape>();
-    shape.shape = spec.kind;
-    shape.size = Scale(spec.size, stretch);
-    shape.center = Scale(spec.center, stretch);
-    shape.rotation = spec.rotation;
+    shape.shape = def.kind;
+    shape.size = Scale(def.size, stretch);
+    shape.center = Scale(def.center, stretch);
+    shape.rotation = def.rotation;
     shape.color = color;
 }
 
@@ -69,14 +69,14 @@ void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const
     positionScale_ = p.height * p.legs;
 
     std::vector<Vec3> shapeStretch;
-    for (const BoneSpec& spec : rig.bones) {
-        const Stretch s = StretchOf(rig, spec, p);
-        Transform* parent = spec.parent >= 0 ? bones_[static_cast<size_t>(spec.parent)].Get() : &transform();
-        GameObject& go = world().CreateObject(spec.name, parent);
+    for (const BoneDef& def : rig.bones) {
+        const Stretch s = StretchOf(rig, def, p);
+        Transform* parent = def.parent >= 0 ? bones_[static_cast<size_t>(def.parent)].Get() : &transform();
+        GameObject& go = world().CreateObject(def.name, parent);
         go.SetLayer(gameObject().layer());
-        const Vec3 rest = Scale(spec.offset, s.offset);
+        const Vec3 rest = Scale(def.offset, s.offset);
         go.transform().SetLocalPosition(rest);
-        if (spec.shape) AddShape(go, *spec.shape, s.shape, look.ColorOf(spec.shape->colorSlot, rig));
+        if (def.shape) AddShape(go, *def.shape, s.shape, look.ColorOf(def.shape->colorSlot, rig));
         bones_.emplace_back(go.transform());
         restPositions_.push_back(rest);
         shapeStretch.push_back(s.shape);

@@ -36,7 +36,7 @@ void ReadBones(const json& list, RigDescription& rig) {
         const std::string where = Item("bones", i);
         const json& b = AsObject(list[i], where);
         OnlyFields(b, {"name", "parent", "offset", "group", "shape"}, where);
-        BoneSpec bone;
+        BoneDef bone;
         bone.name = String(Required(b, "name", where), At(where, "name"));
         if (bone.name.empty()) Fail(At(where, "name"), "a bone needs a name");
         if (rig.Find(bone.name) >= 0) Fail(At(where, "name"), "a second bone named \"" + bone.name + "\"");
@@ -54,7 +54,7 @@ void ReadBones(const json& list, RigDescription& rig) {
             const std::string at = At(where, "shape");
             const json& s = AsObject(b["shape"], at);
             OnlyFields(s, {"type", "size", "center", "rotation", "color"}, at);
-            BoneShapeSpec shape;
+            BoneShapeDef shape;
             shape.kind = ShapeKind(Required(s, "type", at), At(at, "type"));
             shape.size = Vector(Required(s, "size", at), At(at, "size"));
             if (shape.size.x <= 0 || shape.size.y <= 0 || shape.size.z <= 0)
@@ -71,18 +71,18 @@ void ReadBones(const json& list, RigDescription& rig) {
     }
 }
 
-RagdollJointSpec ReadJoint(const json& j, const std::string& where) {
+RagdollJointDef ReadJoint(const json& j, const std::string& where) {
     AsObject(j, where);
     OnlyFields(j, {"type", "axis", "secondaryAxis", "swing1", "swing2", "twist", "low", "high"}, where);
-    RagdollJointSpec spec;
+    RagdollJointDef def;
     const std::string type = String(Required(j, "type", where), At(where, "type"));
     if (type != "cone" && type != "hinge")
         Fail(At(where, "type"), "unknown joint \"" + type + "\" (cone or hinge)");
-    spec.hinge = type == "hinge";
-    spec.axis = Vector(Required(j, "axis", where), At(where, "axis"));
-    if (spec.axis.SqrLength() < 1e-6f) Fail(At(where, "axis"), "the axis needs a direction");
+    def.hinge = type == "hinge";
+    def.axis = Vector(Required(j, "axis", where), At(where, "axis"));
+    if (def.axis.SqrLength() < 1e-6f) Fail(At(where, "axis"), "the axis needs a direction");
     if (j.contains("secondaryAxis"))
-        spec.secondaryAxis = Vector(j["secondaryAxis"], At(where, "secondaryAxis"));
+        def.secondaryAxis = Vector(j["secondaryAxis"], At(where, "secondaryAxis"));
     auto angle = [&](const char* name, float fallback, float lo, float hi) {
         if (!j.contains(name)) return fallback;
         const float v = Number(j[name], At(where, name));
@@ -91,15 +91,15 @@ RagdollJointSpec ReadJoint(const json& j, const std::string& where) {
                                       std::to_string(static_cast<int>(hi)) + "] degrees");
         return v;
     };
-    if (spec.hinge) {
-        spec.low = angle("low", -90, -180, 0);
-        spec.high = angle("high", 90, 0, 180);
+    if (def.hinge) {
+        def.low = angle("low", -90, -180, 0);
+        def.high = angle("high", 90, 0, 180);
     } else {
-        spec.swing1 = angle("swing1", 30, 0, 175);
-        spec.swing2 = angle("swing2", 30, 0, 175);
-        spec.twist = angle("twist", 20, 0, 175);
+        def.swing1 = angle("swing1", 30, 0, 175);
+        def.swing2 = angle("swing2", 30, 0, 175);
+        def.twist = angle("twist", 20, 0, 175);
     }
-    return spec;
+    return def;
 }
 
 void ReadRagdoll(const json& list, RigDescription& rig) {
@@ -110,7 +110,7 @@ void ReadRagdoll(const json& list, RigDescription& rig) {
         const std::string where = Item("ragdoll", i);
         const json& p = AsObject(list[i], where);
         OnlyFields(p, {"bone", "collider", "mass", "joint"}, where);
-        RagdollPartSpec part;
+        RagdollPartDef part;
         const std::string bone = String(Required(p, "bone", where), At(where, "bone"));
         part.bone = rig.Find(bone);
         if (part.bone < 0) Fail(At(where, "bone"), "no bone named \"" + bone + "\"");

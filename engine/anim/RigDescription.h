@@ -20,7 +20,7 @@ namespace engine {
 
 enum class BoneGroup { Torso, Head, Arm, Hand, Leg, Foot };
 
-struct BoneShapeSpec {
+struct BoneShapeDef {
     BoneShape::Kind kind = BoneShape::Kind::Box;
     Vec3 size = Vec3::One();
     Vec3 center;
@@ -28,15 +28,15 @@ struct BoneShapeSpec {
     std::string colorSlot;
 };
 
-struct BoneSpec {
+struct BoneDef {
     std::string name;
     int parent = -1;  // index of an earlier bone, -1 for the root
     Vec3 offset;      // from the parent's origin
     BoneGroup group = BoneGroup::Torso;
-    std::optional<BoneShapeSpec> shape;
+    std::optional<BoneShapeDef> shape;
 };
 
-struct RagdollJointSpec {
+struct RagdollJointDef {
     bool hinge = false;
     Vec3 axis = Vec3::Right();  // twist axis (cone) or hinge axis, in the bone's frame
     Vec3 secondaryAxis = Vec3::Up();
@@ -44,19 +44,19 @@ struct RagdollJointSpec {
     float low = -90, high = 90;                  // hinge, degrees
 };
 
-struct RagdollPartSpec {
+struct RagdollPartDef {
     int bone = -1;
     int parent = -1;  // index of the part it hangs from (the nearest part among the bone's ancestors)
     BoneShape::Kind collider = BoneShape::Kind::Capsule;
     float massFraction = 0.1f;  // share of the ragdoll's total mass
-    RagdollJointSpec joint;
+    RagdollJointDef joint;
 };
 
 class RigDescription {
 public:
     std::string source;  // the file it came from, for messages
-    std::vector<BoneSpec> bones;
-    std::vector<RagdollPartSpec> ragdoll;  // in muscle order, the root part first
+    std::vector<BoneDef> bones;
+    std::vector<RagdollPartDef> ragdoll;  // in muscle order, the root part first
     std::map<std::string, Color, std::less<>> palette;
 
     // Index of a bone, or -1.

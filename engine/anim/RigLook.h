@@ -25,7 +25,7 @@ struct RigProportions {
 struct RigAccessory {
     std::string name;
     int bone = -1;
-    BoneShapeSpec shape;
+    BoneShapeDef shape;
     std::optional<Color> color;  // a literal colour; otherwise shape.colorSlot names a slot
 };
 

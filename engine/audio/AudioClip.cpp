@@ -19,10 +19,10 @@ std::string Failure(const std::filesystem::path& path, const std::string& reason
 
 // Converts the whole file in one pass (sample format, channels, rate). SDL's one-shot converter keeps
 // every frame; its streaming converter drops the resampler's tail, which would cut clips short.
-bool ConvertToMixerFormat(const SDL_AudioSpec& spec, const Uint8* data, Uint32 bytes, std::vector<float>& out,
+bool ConvertToMixerFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 bytes, std::vector<float>& out,
                           std::string& reason) {
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS,
+    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
                                         audio_format::kChannels, audio_format::kSampleRate);
     if (built < 0) {
         reason = std::string("unsupported sample format (") + SDL_GetError() + ")";
@@ -58,11 +58,11 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path) {
 
     SDL_RWops* file = SDL_RWFromFile(path.string().c_str(), "rb");
     if (!file) return {nullptr, Failure(path, std::string("cannot open (") + SDL_GetError() + ")")};
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
     // SDL closes the file itself (freesrc = 1), on failure too.
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &bytes)) {
+    if (!SDL_LoadWAV_RW(file, 1, &format, &data, &bytes)) {
         return {nullptr, Failure(path, std::string("not a readable WAV file (") + SDL_GetError() + ")")};
     }
     if (bytes == 0) {
@@ -71,7 +71,7 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path) {
     }
     std::vector<float> samples;
     std::string reason;
-    const bool converted = ConvertToMixerFormat(spec, data, bytes, samples, reason);
+    const bool converted = ConvertToMixerFormat(format, data, bytes, samples, reason);
     SDL_FreeWAV(data);
     if (!converted) return {nullptr, Failure(path, reason)};
     if (samples.empty()) return {nullptr, Failure(path, "the file holds no samples")};

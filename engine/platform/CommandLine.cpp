@@ -21,8 +21,8 @@ double ParsedFlags::Number(const std::string& name, double fallback) const {
     return it == values_.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
 }
 
-const FlagSpec* CommandLine::Find(const std::string& name) const {
-    for (const auto& s : specs_)
+const FlagDef* CommandLine::Find(const std::string& name) const {
+    for (const auto& s : flags_)
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -42,12 +42,12 @@ std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& ar
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const FlagSpec* spec = Find(name);
-        if (!spec) {
+        const FlagDef* def = Find(name);
+        if (!def) {
             error = "unknown flag --" + name + " (see --help)";
             return std::nullopt;
         }
-        if (spec->kind == FlagKind::Switch) {
+        if (def->kind == FlagKind::Switch) {
             if (inlineValue) {
                 error = "flag --" + name + " takes no value";
                 return std::nullopt;
@@ -57,15 +57,15 @@ std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& ar
         }
         if (!inlineValue) {
             if (i + 1 >= args.size()) {
-                error = "flag --" + name + " needs a value " + spec->argument;
+                error = "flag --" + name + " needs a value " + def->argument;
                 return std::nullopt;
             }
             value = args[++i];
         }
-        if (spec->kind == FlagKind::Integer || spec->kind == FlagKind::Number) {
+        if (def->kind == FlagKind::Integer || def->kind == FlagKind::Number) {
             double number = 0;
             bool ok;
-            if (spec->kind == FlagKind::Integer) {
+            if (def->kind == FlagKind::Integer) {
                 long long n = 0;
                 const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
                 ok = ec == std::errc{} && end == value.data() + value.size();
@@ -75,12 +75,12 @@ std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& ar
                 number = std::strtod(value.c_str(), &end);
                 ok = !value.empty() && end == value.c_str() + value.size() && std::isfinite(number);
             }
-            if (!ok || number < spec->min || number > spec->max) {
+            if (!ok || number < def->min || number > def->max) {
                 error = "bad value '" + value + "' for --" + name;
                 return std::nullopt;
             }
         } else if (value.empty()) {
-            error = "flag --" + name + " needs a non-empty " + spec->argument;
+            error = "flag --" + name + " needs a non-empty " + def->argument;
             return std::nullopt;
         }
         out.values_[name] = value;
@@ -90,7 +90,7 @@ std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& ar
 
 std::string CommandLine::Help(const std::string& program, const std::string& summary) const {
     std::string out = "Usage: " + program + " [flags]\n" + summary + "\n\nFlags:\n";
-    for (const auto& s : specs_) {
+    for (const auto& s : flags_) {
         std::string left = "  --" + s.name + (s.argument.empty() ? "" : " " + s.argument);
         if (left.size() < 24) left.resize(24, ' ');
         out += left + " " + s.help + "\n";

@@ -11,7 +11,7 @@ namespace engine {
 
 enum class FlagKind { Switch, Text, Integer, Number };
 
-struct FlagSpec {
+struct FlagDef {
     std::string name;      // without the leading dashes
     FlagKind kind;
     std::string argument;  // placeholder shown in help, e.g. "FILE"
@@ -33,7 +33,7 @@ private:
 
 class CommandLine {
 public:
-    explicit CommandLine(std::vector<FlagSpec> specs) : specs_(std::move(specs)) {}
+    explicit CommandLine(std::vector<FlagDef> defs) : flags_(std::move(defs)) {}
 
     // The parsed flags, or the error line (e.g. "unknown flag --foo") in `error`.
     std::optional<ParsedFlags> Parse(const std::vector<std::string>& args, std::string& error) const;
@@ -41,8 +41,8 @@ public:
     std::string Help(const std::string& program, const std::string& summary) const;
 
 private:
-    const FlagSpec* Find(const std::string& name) const;
-    std::vector<FlagSpec> specs_;
+    const FlagDef* Find(const std::string& name) const;
+    std::vector<FlagDef> flags_;
 };
 
 }  // namespace engine

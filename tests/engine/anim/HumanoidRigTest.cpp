@@ -15,15 +15,15 @@ TEST(HumanoidRigTest, BuildsTheBoneHierarchyWithItsShapes) {
     const engine::RigDescription& d = *Shipped().rig;
     ASSERT_EQ(rig.boneCount(), static_cast<int>(d.bones.size()));
     for (int i = 0; i < rig.boneCount(); ++i) {
-        const engine::BoneSpec& spec = d.bones[static_cast<size_t>(i)];
+        const engine::BoneDef& def = d.bones[static_cast<size_t>(i)];
         const engine::Transform* bone = rig.bone(i);
         ASSERT_NE(bone, nullptr);
-        EXPECT_EQ(bone->name(), spec.name);
+        EXPECT_EQ(bone->name(), def.name);
         const engine::Transform* expectedParent =
-            spec.parent < 0 ? &model.transform() : rig.bone(spec.parent);
-        EXPECT_EQ(bone->parent(), expectedParent) << spec.name;
-        EXPECT_EQ(bool(bone->gameObject().GetComponent<engine::BoneShape>()), spec.shape.has_value())
-            << spec.name;
+            def.parent < 0 ? &model.transform() : rig.bone(def.parent);
+        EXPECT_EQ(bone->parent(), expectedParent) << def.name;
+        EXPECT_EQ(bool(bone->gameObject().GetComponent<engine::BoneShape>()), def.shape.has_value())
+            << def.name;
     }
     // Standing on its feet at the model's origin, head up.
     const Vec3 feet = rig.bone("LeftFoot")->position();

@@ -18,7 +18,7 @@
 
 namespace arena_test {
 
-struct BoardSpec {
+struct BoardDef {
     int poolSize = 8;
     float dx = 2.0f;   // column step
     float dz = -2.5f;  // row step
@@ -40,17 +40,17 @@ inline game::Platform& MakePlatform(engine::World& world, engine::Transform& par
 
 class ArenaWorld {
 public:
-    explicit ArenaWorld(BoardSpec spec = {}) : physics(world) {
+    explicit ArenaWorld(BoardDef def = {}) : physics(world) {
         engine::Log::SetEcho(false);
         world.BeginLoad();
         engine::GameObject& boardObject = world.CreateObject("Board");
         engine::GameObject& platforms = world.CreateObject("Platforms", &boardObject.transform());
         board = &boardObject.AddComponent<game::Board>();
-        board->hadRowEffect = spec.hadRowEffect;
-        board->rowEffectValue = spec.rowEffectValue;
-        for (int i = 0; i < spec.poolSize; ++i) {
-            const engine::Vec3 at = spec.origin + engine::Vec3(spec.dx * static_cast<float>(i % 4), 0,
-                                                               spec.dz * static_cast<float>(i / 4));
+        board->hadRowEffect = def.hadRowEffect;
+        board->rowEffectValue = def.rowEffectValue;
+        for (int i = 0; i < def.poolSize; ++i) {
+            const engine::Vec3 at = def.origin + engine::Vec3(def.dx * static_cast<float>(i % 4), 0,
+                                                               def.dz * static_cast<float>(i / 4));
             board->platformsSources.emplace_back(MakePlatform(world, platforms.transform(), i, at));
         }
         world.EndLoad();

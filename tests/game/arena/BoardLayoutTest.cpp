@@ -11,7 +11,7 @@ namespace {
 
 using arena_test::ActiveCount;
 using arena_test::ArenaWorld;
-using arena_test::BoardSpec;
+using arena_test::BoardDef;
 using engine::Vec3;
 
 std::vector<Vec3> LocalPositions(const game::Board& board) {
@@ -53,7 +53,7 @@ TEST(BoardLayout, CreationLeavesThePoolInactive) {
 }
 
 TEST(BoardLayout, PoolGrowsOnlyWhenALargerLayoutNeedsIt) {
-    ArenaWorld arena(BoardSpec{.poolSize = 16});
+    ArenaWorld arena(BoardDef{.poolSize = 16});
     game::Board& board = *arena.board;
 
     board.ReadyBoard(6);
@@ -90,7 +90,7 @@ TEST(BoardLayout, SameKeyTwiceGivesTheSamePlatformsInTheSamePlaces) {
 TEST(BoardLayout, OddRowsShiftOnlyWithTheRowEffect) {
     for (const bool effect : {true, false}) {
         SCOPED_TRACE(effect ? "row effect" : "no row effect");
-        ArenaWorld arena(BoardSpec{.hadRowEffect = effect, .rowEffectValue = 0.5f});
+        ArenaWorld arena(BoardDef{.hadRowEffect = effect, .rowEffectValue = 0.5f});
         for (const auto& [key, positions] : arena.board->gridLocalPos) {
             for (int r = 0; r < key; ++r) {
                 const float shift = positions[static_cast<size_t>(r * key)].x - positions[0].x;
@@ -135,7 +135,7 @@ TEST(BoardLayout, ShortPoolIsReportedAndHasNoLayouts) {
     const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
         if (type == engine::LogType::Error) errors.push_back(text);
     });
-    ArenaWorld arena(BoardSpec{.poolSize = 5});
+    ArenaWorld arena(BoardDef{.poolSize = 5});
     engine::Log::RemoveHook(hook);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("holds 5 platforms"), std::string::npos);
