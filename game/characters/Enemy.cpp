@@ -1,6 +1,5 @@
 #include "game/characters/Enemy.h"
 
-#include <charconv>
 #include <memory>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
 #include "game/infra/ArrayHelper.h"
+#include "game/infra/NumberText.h"
 #include "game/trace/Trace.h"
 
 namespace game {
@@ -27,12 +27,6 @@ constexpr float kGetUpWeight = 1.3f;
 // Aim points scatter sideways along x on most choices, so bots do not queue on the platform's centre.
 constexpr float kScatterChance = 0.9f;
 constexpr float kScatterX = 1.75f;
-
-std::string FloatText(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 // Normalised linear blend of two rotations along the shorter arc.
 engine::Quat Nlerp(engine::Quat a, engine::Quat b, float t) {
@@ -204,8 +198,8 @@ float Enemy::PuppetRootHeight() const {
 
 void Enemy::PreFallToWater() {
     const engine::Transform* model = skin ? skin->getMoveTarget() : nullptr;
-    engine::Log::Info("-------PreFallToWater-------------" + FloatText(model ? model->position().y : 0.0f) +
-                      "  " + FloatText(PuppetRootHeight()));
+    engine::Log::Info("-------PreFallToWater-------------" + PlainNumber(model ? model->position().y : 0.0f) +
+                      "  " + PlainNumber(PuppetRootHeight()));
     inFalling = true;
     if (skin) skin->SetBodyTrigger();
     StopCoroutine("DelayGetUp");

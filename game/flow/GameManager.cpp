@@ -1,6 +1,5 @@
 #include "game/flow/GameManager.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "game/flow/FlowLinks.h"
 #include "game/flow/GameDefine.h"
 #include "game/infra/ArrayHelper.h"
+#include "game/infra/NumberText.h"
 #include "game/infra/SoundType.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/GuideManagerPanle.h"
@@ -27,13 +27,6 @@ constexpr float kCountdownTick = 1.0f;
 constexpr float kAfterFallSeconds = 3.3f;
 constexpr float kTestRunPhase = 10000.0f;
 constexpr float kKickEffectSeconds = 2.0f;
-
-// A countdown value as the label shows it: "3", "2", "2.5".
-std::string PlainNumber(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
 
 std::string_view RoleName(RoleType role) { return role == RoleType::Player ? "Player" : "Enemy"; }
 
