@@ -113,4 +113,12 @@ Color ColorValue(const json& value, const std::string& where) {
     Fail(where, "expected a colour \"#rrggbb\" or [r, g, b], found " + value.dump());
 }
 
+BoneShape::Kind ShapeKind(const json& value, const std::string& where) {
+    const std::string s = String(value, where);
+    if (s == "box") return BoneShape::Kind::Box;
+    if (s == "capsule") return BoneShape::Kind::Capsule;
+    if (s == "sphere") return BoneShape::Kind::Sphere;
+    Fail(where, "unknown shape \"" + s + "\" (box, capsule or sphere)");
+}
+
 }  // namespace engine::animdata

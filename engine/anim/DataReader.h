@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/anim/BoneShape.h"
 #include "engine/core/Math.h"
 
 namespace engine::animdata {
@@ -40,6 +41,8 @@ bool Boolean(const json& value, const std::string& where);
 Vec3 Vector(const json& value, const std::string& where);
 // "#rrggbb", "#rrggbbaa" or [r, g, b] / [r, g, b, a] with components in [0, 1].
 Color ColorValue(const json& value, const std::string& where);
+// "box", "capsule" or "sphere".
+BoneShape::Kind ShapeKind(const json& value, const std::string& where);
 
 // The message of a fault, starting with the file it is in.
 std::string WithSource(const std::string& source, const DataError& error);

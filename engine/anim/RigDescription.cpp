@@ -11,14 +11,6 @@ using namespace animdata;
 
 namespace {
 
-BoneShape::Kind ShapeKind(const json& value, const std::string& where) {
-    const std::string s = String(value, where);
-    if (s == "box") return BoneShape::Kind::Box;
-    if (s == "capsule") return BoneShape::Kind::Capsule;
-    if (s == "sphere") return BoneShape::Kind::Sphere;
-    Fail(where, "unknown shape \"" + s + "\" (box, capsule or sphere)");
-}
-
 BoneGroup Group(const json& value, const std::string& where) {
     static const std::pair<const char*, BoneGroup> names[] = {
         {"torso", BoneGroup::Torso}, {"head", BoneGroup::Head}, {"arm", BoneGroup::Arm},

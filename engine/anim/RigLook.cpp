@@ -10,14 +10,6 @@ using namespace animdata;
 
 namespace {
 
-BoneShape::Kind ShapeKind(const json& value, const std::string& where) {
-    const std::string s = String(value, where);
-    if (s == "box") return BoneShape::Kind::Box;
-    if (s == "capsule") return BoneShape::Kind::Capsule;
-    if (s == "sphere") return BoneShape::Kind::Sphere;
-    Fail(where, "unknown shape \"" + s + "\" (box, capsule or sphere)");
-}
-
 RigLook Read(const json& doc, const RigDescription& rig) {
     AsObject(doc, "look");
     OnlyFields(doc, {"palette", "proportions", "accessories"}, "");

@@ -19,22 +19,14 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 std::vector<fs::path> CorruptCopies(const fs::path& folder) {
     std::vector<fs::path> found;

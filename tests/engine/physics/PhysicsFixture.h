@@ -24,27 +24,24 @@ protected:
 
     engine::GameObject& Box(const std::string& name, engine::Vec3 position, engine::Vec3 size, Motion motion,
                             int layer = 0) {
-        engine::GameObject& go = world.CreateObject(name);
-        go.SetLayer(layer);
-        go.transform().SetPosition(position);
-        if (motion != Motion::Static) {
-            auto& body = go.AddComponent<engine::Rigidbody>();
-            body.SetKinematic(motion == Motion::Kinematic);
-        }
+        engine::GameObject& go = Placed(name, position, motion, layer);
         go.AddComponent<engine::BoxCollider>().SetSize(size);
         return go;
     }
 
     engine::GameObject& Ball(const std::string& name, engine::Vec3 position, float radius, Motion motion,
                              int layer = 0) {
+        engine::GameObject& go = Placed(name, position, motion, layer);
+        go.AddComponent<engine::SphereCollider>().SetRadius(radius);
+        return go;
+    }
+
+    // An object at a place on a layer, with a body unless it is static.
+    engine::GameObject& Placed(const std::string& name, engine::Vec3 position, Motion motion, int layer) {
         engine::GameObject& go = world.CreateObject(name);
         go.SetLayer(layer);
         go.transform().SetPosition(position);
-        if (motion != Motion::Static) {
-            auto& body = go.AddComponent<engine::Rigidbody>();
-            body.SetKinematic(motion == Motion::Kinematic);
-        }
-        go.AddComponent<engine::SphereCollider>().SetRadius(radius);
+        if (motion != Motion::Static) go.AddComponent<engine::Rigidbody>().SetKinematic(motion == Motion::Kinematic);
         return go;
     }
 

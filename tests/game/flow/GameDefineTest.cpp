@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "tests/game/flow/ScriptedDraws.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace {
 
-using flow_test::ScriptedDraws;
+using testing_support::ScriptedDraws;
 using game::GameDefine;
 
 TEST(GameDefineTest, LevelOneIsAlwaysThreeWithoutDrawing) {

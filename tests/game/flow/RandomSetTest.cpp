@@ -12,11 +12,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "tests/game/flow/ScriptedDraws.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace {
 
-using flow_test::ScriptedDraws;
+using testing_support::ScriptedDraws;
 using game::RandomSet;
 
 class WarningCapture {

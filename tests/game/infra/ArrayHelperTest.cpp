@@ -13,20 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "tests/support/ScriptedDraws.h"
+
 namespace {
 
 using game::ArrayHelper;
 using Names = std::vector<std::string>;
 
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::initializer_list<int> draws)
-        : previous_(engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>(draws))) {}
-    ~ScriptedDraws() { engine::Random::SetSource(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::RandomSource> previous_;
-};
+using testing_support::ScriptedDraws;
 
 // Counts the generator's draws; every draw gives the lowest value of its range.
 class CountedDraws {

@@ -18,6 +18,7 @@
 #include "engine/core/Prefs.h"
 #include "game/save/CompressUtility.h"
 #include "tests/game/save/ShellCommand.h"
+#include "tests/support/TextFile.h"
 
 namespace fs = std::filesystem;
 
@@ -33,16 +34,8 @@ constexpr const char* kNormalFailed = "----PlayerData---- Normal Get User Data f
 constexpr const char* kDecompressOk = "----PlayerData---- Decompress Get User Data Successed!";
 constexpr const char* kDecompressFailed = "----PlayerData---- Decompress Get User Data failed!";
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
+using testing_support::ReadFile;
+using testing_support::WriteFile;
 
 void ExpectDefaults(const PlayerData& data) {
     EXPECT_EQ(data.Level, 1);

@@ -7,7 +7,7 @@
 
 #include "engine/core/Random.h"
 
-namespace flow_test {
+namespace testing_support {
 
 class ScriptedDraws {
 public:
@@ -21,4 +21,4 @@ private:
     std::unique_ptr<engine::RandomSource> previous_;
 };
 
-}  // namespace flow_test
+}  // namespace testing_support
