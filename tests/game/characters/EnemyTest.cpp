@@ -6,6 +6,7 @@
 #include "CharacterFixture.h"
 #include "engine/core/Time.h"
 #include "game/characters/TriggerEvent.h"
+#include "tests/support/ScriptedDraws.h"
 
 namespace characters_test {
 namespace {
@@ -14,15 +15,7 @@ using game::Enemy;
 using game::EnemyAIMode;
 
 // Scripted draws for the aim: a platform index, then a scatter value.
-class ScriptedDraws {
-public:
-    explicit ScriptedDraws(std::initializer_list<int> values)
-        : previous_(engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>(values))) {}
-    ~ScriptedDraws() { engine::Random::SetSource(std::move(previous_)); }
-
-private:
-    std::unique_ptr<engine::RandomSource> previous_;
-};
+using testing_support::ScriptedDraws;
 
 engine::Collision ContactWith(engine::GameObject& other) {
     engine::Collision collision;
