@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
 #include "game/characters/AutoPilot.h"
 #include "game/flow/GameManager.h"
@@ -118,13 +119,23 @@ void BM_LevelsByBoard(benchmark::State& state) {
         }
         game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
         // Wall time and game time of every frame, by the board size of the level being played.
-        std::map<int, double> wall, simulated;
+        std::map<int, double> wall, simulated, bodies, awake, pairs;
+        const engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(game.world());
         while (!game.session().Finished()) {
             const int side = game::GameManager::instance->boardLayoutTypeKey;
             const Clock::time_point start = Clock::now();
             game.world().Frame(kFrame);
             wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
             simulated[side] += kFrame;
+            bodies[side] += physics.bodyCount() * kFrame;
+            awake[side] += physics.awakeBodyCount() * kFrame;
+            pairs[side] += physics.touchingPairCount() * kFrame;
+        }
+        for (const auto& [side, seconds] : simulated) {
+            const std::string board = std::to_string(side) + "x" + std::to_string(side);
+            state.counters["bodies_" + board] = bodies[side] / seconds;
+            state.counters["awake_" + board] = awake[side] / seconds;
+            state.counters["pairs_" + board] = pairs[side] / seconds;
         }
         for (const auto& [side, seconds] : wall)
             state.counters["speed_" + std::to_string(side) + "x" + std::to_string(side)] =

@@ -37,31 +37,6 @@ bool Standing(const Platform& platform) {
     return std::abs(platform.transform().localPosition().y - platform.startLocalPos.y) < kStandingTolerance;
 }
 
-// Whether a point lies over a standing platform, at least `margin` inside its edge (a negative margin
-// reaches past the edge, across the narrow gaps between neighbours).
-bool OverStandingPlatform(const Board& board, engine::Vec3 point, float margin) {
-    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
-        if (!platform || !platform->m_Collider || !Standing(*platform)) continue;
-        const engine::Transform& place = platform->transform();
-        const engine::Vec3 half = platform->m_Collider->Shape(place.lossyScale()).halfExtents;
-        const engine::Vec3 local = place.InverseTransformDirection(point - place.position());
-        if (std::abs(local.x) <= half.x - margin && std::abs(local.z) <= half.z - margin) return true;
-    }
-    return false;
-}
-
-// Whether the straight way from `from` to `to` stays over standing platforms, its end well inside one.
-bool WalkableLine(const Board& board, engine::Vec3 from, engine::Vec3 to) {
-    const float length = FlatDistance(from, to);
-    const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
-    for (int i = 1; i <= samples; ++i) {
-        const float margin = i == samples ? kEdgeMargin : -kEdgeMargin;
-        if (!OverStandingPlatform(board, engine::Lerp(from, to, static_cast<float>(i) / samples), margin))
-            return false;
-    }
-    return true;
-}
-
 // The revealed target picture, or empty while the billboard hides it.
 std::string RevealedTarget(const GameManager& manager) {
     const Billboard* billboard = manager.currentBillboardCtrl.Get();
@@ -71,6 +46,38 @@ std::string RevealedTarget(const GameManager& manager) {
 }
 
 }  // namespace
+
+void AutoPilot::SeeFooting(const Board& board) {
+    footing_.clear();
+    for (const engine::Ref<Platform>& platform : board.GetBoard()) {
+        if (!platform || !platform->m_Collider || !Standing(*platform)) continue;
+        const engine::Transform& place = platform->transform();
+        const engine::Vec3 half = platform->m_Collider->Shape(place.lossyScale()).halfExtents;
+        const engine::Quat rotation = place.rotation();
+        footing_.push_back({place.position(), rotation * engine::Vec3{1, 0, 0},
+                            rotation * engine::Vec3{0, 0, 1}, half.x, half.z});
+    }
+}
+
+bool AutoPilot::OverFooting(engine::Vec3 point, float margin) const {
+    for (const Footing& f : footing_) {
+        const engine::Vec3 offset = point - f.centre;
+        if (std::abs(engine::Dot(offset, f.axisX)) <= f.halfX - margin &&
+            std::abs(engine::Dot(offset, f.axisZ)) <= f.halfZ - margin)
+            return true;
+    }
+    return false;
+}
+
+bool AutoPilot::WalkableLine(engine::Vec3 from, engine::Vec3 to) const {
+    const float length = FlatDistance(from, to);
+    const int samples = std::max(1, static_cast<int>(std::ceil(length / kSampleStep)));
+    for (int i = 1; i <= samples; ++i) {
+        const float margin = i == samples ? kEdgeMargin : -kEdgeMargin;
+        if (!OverFooting(engine::Lerp(from, to, static_cast<float>(i) / samples), margin)) return false;
+    }
+    return true;
+}
 
 void AutoPilot::Awake() {
     state_ = seed ? seed : 1u;
@@ -107,37 +114,41 @@ std::optional<AutoPilot::Goal> AutoPilot::RoamGoal(const Board& board, engine::V
         const Platform* platform = platforms[index].Get();
         if (!platform || !Standing(*platform)) continue;
         const engine::Vec3 centre = platform->transform().position();
-        if (WalkableLine(board, at, centre)) return Goal{centre, false, engine::Time::time()};
+        if (WalkableLine(at, centre)) return Goal{centre, false, engine::Time::time()};
     }
     return std::nullopt;
 }
 
-std::optional<engine::Vec3> AutoPilot::BotOnTheWay(const GameManager& manager, engine::Vec3 at,
-                                                   engine::Vec3 heading) const {
-    const Board* board = manager.currentBoardCtrl.Get();
+engine::Ref<engine::Transform> AutoPilot::BotOnTheWay(const GameManager& manager, engine::Vec3 at,
+                                                      engine::Vec3 heading) const {
     const engine::Vec3 ahead = Flat(heading).Normalized();
     const float cosLimit = std::cos(bumpAngle * engine::kDeg2Rad);
-    std::optional<engine::Vec3> best;
+    engine::Ref<engine::Transform> best;
     float bestDistance = bumpRange;
     for (const ContractRef<EnemyContract>& entry : manager.currentEnemy) {
         const auto* bot = dynamic_cast<const Enemy*>(entry.Get());
         if (!bot || bot->inFalling || !bot->CanKick() || !bot->gameObject().activeInHierarchy()) continue;
-        const engine::Transform* body = bot->moveObject();
+        engine::Transform* body = bot->moveObject();
         if (!body) continue;
         const engine::Vec3 where = body->position();
         const float distance = FlatDistance(at, where);
         if (distance >= bestDistance || distance < 1e-3f) continue;
         if (engine::Dot(Flat(where - at) / distance, ahead) < cosLimit) continue;
-        if (!board || !OverStandingPlatform(*board, where, kEdgeMargin)) continue;
+        if (!OverFooting(where, kEdgeMargin)) continue;
         bestDistance = distance;
-        best = where;
+        best = engine::Ref<engine::Transform>(*body);
     }
     return best;
 }
 
-engine::Vec2 AutoPilot::Decide(const GameManager& manager, engine::Vec3 at) {
+void AutoPilot::Look(const GameManager& manager, engine::Vec3 at) {
+    bumping_ = {};
     const Board* board = manager.currentBoardCtrl.Get();
-    if (!board) return {};
+    if (!board) {
+        footing_.clear();
+        return;
+    }
+    SeeFooting(*board);
     const float now = engine::Time::time();
 
     const std::string target = RevealedTarget(manager);
@@ -156,20 +167,21 @@ engine::Vec2 AutoPilot::Decide(const GameManager& manager, engine::Vec3 at) {
         if (!goal_ || !goal_->stayThere) goal_ = TargetGoal(*board, target, at);
     } else {
         // A reveal takes a moment to notice: until then the pilot goes on roaming.
-        const bool done =
-            goal_ && (FlatDistance(at, goal_->point) < arriveRadius ||
-                      now - goal_->chosenAt > giveUpSeconds || !WalkableLine(*board, at, goal_->point));
+        const bool done = goal_ && (FlatDistance(at, goal_->point) < arriveRadius ||
+                                    now - goal_->chosenAt > giveUpSeconds || !WalkableLine(at, goal_->point));
         if (!goal_ || done) goal_ = RoamGoal(*board, at);
     }
-    if (!goal_) return {};
+    if (goal_) bumping_ = BotOnTheWay(manager, at, goal_->point - at);
+}
 
+engine::Vec2 AutoPilot::Steer(engine::Vec3 at) const {
+    if (!goal_) return {};
     const float distance = FlatDistance(at, goal_->point);
     const bool holding = lastHeld_.x != 0 || lastHeld_.y != 0;
     if (goal_->stayThere ? distance < arriveRadius || (distance < kDriftRadius && !holding)
                          : distance < arriveRadius)
         return {};
-    engine::Vec3 way = goal_->point - at;
-    if (const auto bot = BotOnTheWay(manager, at, way)) way = *bot - at;
+    const engine::Vec3 way = (bumping_ ? bumping_->position() : goal_->point) - at;
     return engine::Vec2{way.x, way.z}.Normalized();
 }
 
@@ -186,7 +198,16 @@ void AutoPilot::Update() {
                          world().scheduler().IsRunning(manager->runRoundCor);
     engine::Transform* body =
         playing && manager->playerController ? manager->playerController->MoveObject() : nullptr;
-    Hold(body ? Decide(*manager, body->position()) : engine::Vec2{});
+    if (!body) {
+        Hold({});
+        return;
+    }
+    const engine::Vec3 at = body->position();
+    if (const float now = engine::Time::time(); now >= nextLookAt_) {
+        Look(*manager, at);
+        nextLookAt_ = now + lookSeconds;
+    }
+    Hold(Steer(at));
 }
 
 }  // namespace game
