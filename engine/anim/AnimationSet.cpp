@@ -9,10 +9,10 @@ namespace {
 
 // A clip's tracks must name bones of the rig.
 std::string CheckBones(const AnimationClip& clip, const RigDescription& rig, const std::string& file) {
-    for (const auto& t : clip.rotations)
+    for (const auto& t : clip.rotations())
         if (rig.Find(t.bone) < 0)
             return file + ": rotations." + t.bone + ": the rig has no bone \"" + t.bone + "\"";
-    for (const auto& t : clip.positions)
+    for (const auto& t : clip.positions())
         if (rig.Find(t.bone) < 0)
             return file + ": positions." + t.bone + ": the rig has no bone \"" + t.bone + "\"";
     return {};
@@ -40,7 +40,7 @@ DataResult<AnimationSet> AnimationSet::Load(const std::filesystem::path& folder)
         if (!clip) return Result::Fail(clip.error());
         if (std::string fault = CheckBones(clip.value(), *set.rig, file.string()); !fault.empty())
             return Result::Fail(fault);
-        const std::string name = clip.value().name;
+        const std::string name = clip.value().name();
         if (set.clips.contains(name))
             return Result::Fail(file.string() + ": name: a second clip named \"" + name +
                                 "\" (the first is in " + fileOf[name] + ")");

@@ -94,7 +94,7 @@ void Animator::Play(std::string_view stateName, float normalizedTime) {
     }
     state_ = s;
     const AnimatorState& st = controller_->states[static_cast<size_t>(s)];
-    time_ = std::max(normalizedTime, 0.0f) * controller_->clips[static_cast<size_t>(st.clip)]->length;
+    time_ = std::max(normalizedTime, 0.0f) * controller_->clips[static_cast<size_t>(st.clip)]->length();
     blend_ = {};
 }
 
@@ -118,7 +118,7 @@ std::string Animator::currentStateName() const {
 float Animator::normalizedTime() const {
     if (!controller_) return 0;
     const AnimatorState& st = controller_->states[static_cast<size_t>(state_)];
-    return time_ / controller_->clips[static_cast<size_t>(st.clip)]->length;
+    return time_ / controller_->clips[static_cast<size_t>(st.clip)]->length();
 }
 
 bool Animator::Holds(const AnimatorTransition& t) const {
@@ -207,32 +207,41 @@ bool Animator::Bind() {
     if (rig == boundRig_) return true;
     rotationBones_.clear();
     positionBones_.clear();
+    movedBones_.clear();
+    const size_t n = rig->bones.size();
     for (const auto& clip : controller_->clips) {
         std::vector<int>& rot = rotationBones_.emplace_back();
-        for (const auto& t : clip->rotations) rot.push_back(rig->Find(t.bone));
         std::vector<int>& pos = positionBones_.emplace_back();
-        for (const auto& t : clip->positions) pos.push_back(rig->Find(t.bone));
+        std::vector<uint8_t>& moved = movedBones_.emplace_back(n, 0);
+        for (const auto& t : clip->rotations()) rot.push_back(rig->Find(t.bone));
+        for (const auto& t : clip->positions()) pos.push_back(rig->Find(t.bone));
+        for (const std::vector<int>* bones : {&rot, &pos})
+            for (const int b : *bones)
+                if (b >= 0) moved[static_cast<size_t>(b)] = 1;
     }
-    const size_t n = rig->bones.size();
     for (Pose* p : {&pose_, &sourcePose_, &frozen_}) {
         p->rotations.assign(n, Quat::Identity());
         p->offsets.assign(n, Vec3{});
+        p->moved.assign(n, 0);
+        p->clip = -1;
     }
+    shown_.assign(n, 1);  // whatever the bones show now, the first pose puts them right
     boundRig_ = rig;
     return true;
 }
 
 void Animator::Sample(int state, float time, Pose& out) const {
-    std::fill(out.rotations.begin(), out.rotations.end(), Quat::Identity());
-    std::fill(out.offsets.begin(), out.offsets.end(), Vec3{});
     const int clipIndex = controller_->states[static_cast<size_t>(state)].clip;
-    const AnimationClip& clip = *controller_->clips[static_cast<size_t>(clipIndex)];
-    const auto& rot = rotationBones_[static_cast<size_t>(clipIndex)];
-    for (size_t k = 0; k < clip.rotations.size(); ++k)
-        if (rot[k] >= 0) out.rotations[static_cast<size_t>(rot[k])] = clip.Sample(clip.rotations[k], time);
-    const auto& pos = positionBones_[static_cast<size_t>(clipIndex)];
-    for (size_t k = 0; k < clip.positions.size(); ++k)
-        if (pos[k] >= 0) out.offsets[static_cast<size_t>(pos[k])] = clip.Sample(clip.positions[k], time);
+    const auto c = static_cast<size_t>(clipIndex);
+    if (out.clip != clipIndex) {
+        // Another clip or a blend was there: every bone back at rest, then only this clip's bones move.
+        std::fill(out.rotations.begin(), out.rotations.end(), Quat::Identity());
+        std::fill(out.offsets.begin(), out.offsets.end(), Vec3{});
+        out.moved = movedBones_[c];
+        out.clip = clipIndex;
+    }
+    controller_->clips[c]->SampleInto(time, out.cursor, rotationBones_[c], out.rotations, positionBones_[c],
+                                      out.offsets);
 }
 
 void Animator::PoseRig() {
@@ -244,18 +253,25 @@ void Animator::PoseRig() {
             from = &sourcePose_;
         }
         const float w = blend_.duration > 0 ? std::clamp(blend_.elapsed / blend_.duration, 0.0f, 1.0f) : 1.0f;
+        // Bones at rest on both sides stay at rest.
         for (size_t i = 0; i < pose_.rotations.size(); ++i) {
+            if (!from->moved[i] && !pose_.moved[i]) continue;
             pose_.rotations[i] = Slerp(from->rotations[i], pose_.rotations[i], w);
             pose_.offsets[i] = Lerp(from->offsets[i], pose_.offsets[i], w);
+            pose_.moved[i] = 1;
         }
+        pose_.clip = -1;
     }
     const HumanoidRig& rig = *rig_;
     const float scale = rig.positionScale();
     for (int i = 0; i < rig.boneCount(); ++i) {
+        const auto b = static_cast<size_t>(i);
+        if (!pose_.moved[b] && !shown_[b]) continue;
         Transform* bone = rig.bone(i);
         if (!bone) continue;
-        bone->SetLocalRotation(pose_.rotations[static_cast<size_t>(i)]);
-        bone->SetLocalPosition(rig.restPosition(i) + pose_.offsets[static_cast<size_t>(i)] * scale);
+        bone->SetLocalRotation(pose_.rotations[b]);
+        bone->SetLocalPosition(rig.restPosition(i) + pose_.offsets[b] * scale);
+        shown_[b] = pose_.moved[b];
     }
 }
 

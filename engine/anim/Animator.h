@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -69,6 +70,9 @@ private:
     struct Pose {
         std::vector<Quat> rotations;
         std::vector<Vec3> offsets;
+        std::vector<uint8_t> moved;  // bones away from rest: keyed by the clip, or by either side of a blend
+        int clip = -1;               // the clip whose sample alone it holds; -1 once blended or unset
+        AnimationClip::Cursor cursor;
     };
     struct Blend {
         bool active = false;
@@ -98,9 +102,13 @@ private:
 
     Ref<HumanoidRig> rig_;
     const RigDescription* boundRig_ = nullptr;
-    // Per clip, the rig bone of each rotation and position track (-1 when the rig lacks it).
+    // Per clip, the rig bone of each rotation and position track (-1 when the rig lacks it), and which
+    // bones any of its tracks moves.
     std::vector<std::vector<int>> rotationBones_, positionBones_;
+    std::vector<std::vector<uint8_t>> movedBones_;
     Pose pose_, sourcePose_, frozen_;
+    // Bones the last pose put away from rest: bones no clip moves are written once back at rest, then left.
+    std::vector<uint8_t> shown_;
     AnimationSystem* system_ = nullptr;
 };
 

@@ -189,7 +189,7 @@ int AnimatorController::FindParameter(std::string_view name) const {
 std::vector<std::string> AnimatorController::ClipNames() const {
     std::vector<std::string> names;
     names.reserve(clips.size());
-    for (const auto& clip : clips) names.push_back(clip->name);
+    for (const auto& clip : clips) names.push_back(clip->name());
     return names;
 }
 

@@ -90,11 +90,6 @@ void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const
     }
 }
 
-Transform* HumanoidRig::bone(int index) const {
-    if (index < 0 || index >= boneCount()) return nullptr;
-    return bones_[static_cast<size_t>(index)].Get();
-}
-
 Transform* HumanoidRig::bone(std::string_view name) const {
     return description_ ? bone(description_->Find(name)) : nullptr;
 }

@@ -23,7 +23,9 @@ public:
 
     int boneCount() const { return static_cast<int>(bones_.size()); }
     // The bone object, or nullptr when that bone was destroyed or the index is out of range.
-    Transform* bone(int index) const;
+    Transform* bone(int index) const {
+        return index >= 0 && index < boneCount() ? bones_[static_cast<size_t>(index)].Get() : nullptr;
+    }
     Transform* bone(std::string_view name) const;
     // The bone's local position in the rest pose, proportions applied.
     Vec3 restPosition(int index) const { return restPositions_.at(static_cast<size_t>(index)); }

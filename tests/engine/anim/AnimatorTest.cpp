@@ -144,7 +144,7 @@ TEST_F(AnimatorTest, PosesTheRigWithTheClipAndBlendsIntoIt) {
     animator.Play("Pose 3");
     Frames(1);
     const engine::AnimationClip& clip = *Shipped().clips.at("Pose3");
-    const auto& track = *std::find_if(clip.rotations.begin(), clip.rotations.end(),
+    const auto& track = *std::find_if(clip.rotations().begin(), clip.rotations().end(),
                                       [](const auto& t) { return t.bone == "RightUpperArm"; });
     EXPECT_LT(engine::Angle(arm.localRotation(), clip.Sample(track, 1.0f / 60)), 0.01f);
     EXPECT_GT(arm.TransformPoint({0, -0.3f, 0}).y, arm.position().y);  // the waving hand is up

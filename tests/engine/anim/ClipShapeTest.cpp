@@ -24,7 +24,7 @@ std::vector<Frame> Trace(const std::string& state) {
     animator.Play(state);
     const auto& c = *Shipped().controller;
     const auto& st = c.states[static_cast<size_t>(c.FindState(state))];
-    const float length = c.clips[static_cast<size_t>(st.clip)]->length / st.speed;
+    const float length = c.clips[static_cast<size_t>(st.clip)]->length() / st.speed;
     std::vector<Frame> frames;
     for (int i = 0; i < 40; ++i) {
         world.Frame(2 * length / 40);

@@ -212,7 +212,7 @@ protected:
         for (const auto& doc : nlohmann::json::parse(kClips)) {
             auto clip = engine::AnimationClip::Parse(doc, "small clip");
             if (!clip) throw std::runtime_error(clip.error());
-            const std::string name = clip.value().name;
+            const std::string name = clip.value().name();
             clips[name] = std::make_shared<const engine::AnimationClip>(std::move(clip).value());
         }
         auto controller =
