@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -72,6 +73,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     : self(owner), world(w), settings(std::move(s)) {
     configuration = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
+    detail::RegisterCapsuleBoxContacts(*dispatcher);
     auto tree = std::make_unique<btDbvtBroadphase>();
     // Bounds grown by a whole step of motion: a running crowd's limbs leave them less often, and each
     // leaving costs a search of the tree.
