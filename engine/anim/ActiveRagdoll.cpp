@@ -1,6 +1,7 @@
 #include "engine/anim/ActiveRagdoll.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
@@ -71,7 +72,9 @@ ActiveRagdoll::ActiveRagdoll(const ActiveRagdoll& other)
       maxPinSpeed(other.maxPinSpeed),
       maxMuscleSpeed(other.maxMuscleSpeed),
       rig_(other.rig_),
-      muscles_(other.muscles_) {}
+      muscles_(other.muscles_),
+      posedBones_(other.posedBones_),
+      muscleOfBone_(other.muscleOfBone_) {}
 
 void ActiveRagdoll::OnEnable() {
     hasPrevious_ = false;
@@ -90,6 +93,8 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
         if (m.rigidbody && m.rigidbody->transform().parent() == &transform())
             world().DestroyImmediate(m.rigidbody->gameObject());
     muscles_.clear();
+    posedBones_.clear();
+    muscleOfBone_.clear();
     hasTargets_ = false;
     rig_ = Ref<HumanoidRig>(rig);
     const std::shared_ptr<const RigDescription>& description = rig.description();
@@ -132,21 +137,50 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
         }
         muscles_.push_back(std::move(muscle));
     }
+    MapBones(*description);
+}
+
+void ActiveRagdoll::MapBones(const RigDescription& rig) {
+    const size_t n = rig.bones.size();
+    muscleOfBone_.assign(n, -1);
+    std::vector<uint8_t> posed(n, 0);
+    for (size_t i = 0; i < muscles_.size(); ++i) {
+        muscleOfBone_[static_cast<size_t>(muscles_[i].bone)] = static_cast<int>(i);
+        for (int b = muscles_[i].bone; b >= 0 && !posed[static_cast<size_t>(b)];
+             b = rig.bones[static_cast<size_t>(b)].parent)
+            posed[static_cast<size_t>(b)] = 1;
+    }
+    posedBones_.clear();
+    for (size_t b = 0; b < n; ++b)
+        if (posed[b]) posedBones_.push_back(static_cast<int>(b));
+}
+
+bool ActiveRagdoll::AllBonesAlive(const HumanoidRig& rig) const {
+    for (int b = 0; b < rig.boneCount(); ++b)
+        if (!rig.bone(b)) return false;
+    return static_cast<size_t>(rig.boneCount()) == muscleOfBone_.size();
+}
+
+// A body's world rotation; the bodies hang under this object, whose rotation the caller worked out once.
+Quat ActiveRagdoll::BodyRotation(const Rigidbody& body, Quat ownRotation) const {
+    const Transform& t = body.transform();
+    return t.parent() == &transform() ? (ownRotation * t.localRotation()).Normalized() : t.rotation();
 }
 
 void ActiveRagdoll::CaptureTargets() {
     hasTargets_ = false;
     if (!rig_ || muscles_.empty() || !rig_->description()) return;
     const HumanoidRig& rig = *rig_;
+    if (!AllBonesAlive(rig)) return;
     const RigDescription& d = *rig.description();
     // Poses relative to the rig's object, composed down the hierarchy (bones carry no scale).
     std::vector<Vec3>& position = scratchPositions_;
     std::vector<Quat>& rotation = scratchRotations_;
-    position.assign(d.bones.size(), Vec3{});
-    rotation.assign(d.bones.size(), Quat{});
-    for (size_t b = 0; b < d.bones.size(); ++b) {
-        const Transform* t = rig.bone(static_cast<int>(b));
-        if (!t) return;
+    position.resize(d.bones.size());
+    rotation.resize(d.bones.size());
+    for (const int bone : posedBones_) {
+        const auto b = static_cast<size_t>(bone);
+        const Transform* t = rig.bone(bone);
         const int parent = d.bones[b].parent;
         if (parent < 0) {
             position[b] = t->localPosition();
@@ -254,26 +288,24 @@ void ActiveRagdoll::ShowOnBones() {
     const Rigidbody* rootBody = muscles_.front().rigidbody.Get();
     if (!rootBody || !rootBody->simulated()) return;
     const HumanoidRig& rig = *rig_;
+    if (!AllBonesAlive(rig)) return;
     const RigDescription& d = *rig.description();
     const size_t n = d.bones.size();
-    std::vector<int>& muscleOf = scratchMuscleOf_;
-    muscleOf.assign(n, -1);
-    for (size_t i = 0; i < muscles_.size(); ++i)
-        muscleOf[static_cast<size_t>(muscles_[i].bone)] = static_cast<int>(i);
     keptRotations_.resize(n);
     std::vector<Quat>& world = scratchRotations_;
-    world.assign(n, Quat{});
+    world.resize(n);
     const Quat base = rig.transform().rotation();
-    for (size_t b = 0; b < n; ++b) {
-        Transform* t = rig.bone(static_cast<int>(b));
-        if (!t) return;
+    const Quat own = transform().rotation();
+    for (const int bone : posedBones_) {
+        const auto b = static_cast<size_t>(bone);
+        Transform* t = rig.bone(bone);
         const int parent = d.bones[b].parent;
         const Quat parentRotation = parent < 0 ? base : world[static_cast<size_t>(parent)];
-        keptRotations_[b] = t->localRotation();
-        const Rigidbody* body =
-            muscleOf[b] >= 0 ? muscles_[static_cast<size_t>(muscleOf[b])].rigidbody.Get() : nullptr;
+        const int muscle = muscleOfBone_[b];
+        const Rigidbody* body = muscle >= 0 ? muscles_[static_cast<size_t>(muscle)].rigidbody.Get() : nullptr;
+        if (muscle >= 0) keptRotations_[b] = t->localRotation();
         if (body) {
-            world[b] = body->transform().rotation();
+            world[b] = BodyRotation(*body, own);
             t->SetLocalRotation(parentRotation.Conjugate() * world[b]);
         } else {
             world[b] = (parentRotation * t->localRotation()).Normalized();

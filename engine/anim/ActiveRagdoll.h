@@ -82,9 +82,16 @@ protected:
 private:
     friend class AnimationSystem;
     void HoldJoints(bool hold);
+    void MapBones(const RigDescription& rig);
+    bool AllBonesAlive(const HumanoidRig& rig) const;
+    Quat BodyRotation(const Rigidbody& body, Quat ownRotation) const;
 
     Ref<HumanoidRig> rig_;
     std::vector<Muscle> muscles_;
+    // The bones whose pose the ragdoll reads or shows (the muscles' bones and their ancestors, parents
+    // first), and per bone of the rig its muscle or -1.
+    std::vector<int> posedBones_;
+    std::vector<int> muscleOfBone_;
     // The animated pose of each muscle's bone relative to the rig's object, from the last animation phase.
     std::vector<Vec3> targetPositions_;
     std::vector<Quat> targetRotations_;
@@ -104,7 +111,6 @@ private:
     // Working space of the per-frame steps.
     std::vector<Vec3> scratchPositions_;
     std::vector<Quat> scratchRotations_;
-    std::vector<int> scratchMuscleOf_;
     std::vector<Quat> currentRotations_;
     std::vector<Vec3> spins_;
     AnimationSystem* system_ = nullptr;
