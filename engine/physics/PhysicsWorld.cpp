@@ -113,11 +113,11 @@ void PhysicsWorld::Render() {
     s.residual = std::clamp(s.residual + Time::deltaTime() - s.stepsThisFrame * Time::kFixedDeltaTime, 0.0f,
                             Time::kFixedDeltaTime);
     s.stepsThisFrame = 0;
-    s.ShowInterpolated();
+    if (s.settings.interpolatePoses) s.ShowInterpolated();
 }
 
 void PhysicsWorld::EndFrame() {
-    impl_->RestorePhysicsPoses();
+    if (impl_->settings.interpolatePoses) impl_->RestorePhysicsPoses();
 }
 
 int PhysicsWorld::bodyCount() const {

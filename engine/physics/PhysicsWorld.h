@@ -6,7 +6,7 @@
 //     enabled component of the objects concerned, each through the guard.
 //   Render(): the transforms of moving bodies show the pose interpolated between their last two physics
 //     poses, for the renderer; EndFrame(): the physics poses are put back. Game code therefore always
-//     reads physics poses, except inside end-of-frame waits.
+//     reads physics poses, except inside end-of-frame waits. Without interpolatePoses both do nothing.
 // Register it before the animation system and the renderer. Callbacks may move, create, destroy or
 // change bodies freely: no callback runs inside Bullet or while the world walks its own lists.
 // Destroy it before its scene world; the components left then stay inert.
@@ -30,6 +30,9 @@ struct PhysicsSettings {
     Vec3 gravity{0, -9.81f, 0};
     LayerMatrix layers;        // which layers collide; all of them unless content says otherwise
     int solverIterations = 8;  // velocity iterations of the constraint solver per step
+    // Render() shows moving bodies between their last two physics poses (and EndFrame() puts the physics
+    // poses back); a world nothing draws (headless) turns this off and always shows the physics poses.
+    bool interpolatePoses = true;
 };
 
 class PhysicsWorld final : public Subsystem {

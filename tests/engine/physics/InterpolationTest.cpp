@@ -1,5 +1,6 @@
 // What rendering shows of moving bodies: the pose between their last two physics poses, so that motion
-// at 60 frames a second over 50 steps a second is smooth, while game code always reads the physics pose.
+// at 60 frames a second over 50 steps a second is smooth, while game code always reads the physics pose;
+// and in a world that turns interpolation off, the physics pose itself.
 #include "PhysicsFixture.h"
 
 using namespace physics_test;
@@ -65,6 +66,27 @@ TEST_F(PhysicsTest, BodyMovedByMovePositionIsShownMovingSmoothly) {
         EXPECT_GT(step, 0.2f * 2.0f / 60) << "frame " << i;
         EXPECT_LT(step, 1.8f * 2.0f / 60) << "frame " << i;
     }
+}
+
+TEST(UninterpolatedPhysicsWorld, RenderingShowsThePhysicsPoses) {
+    engine::Log::SetEcho(false);
+    engine::World world;
+    engine::PhysicsSettings settings;
+    settings.interpolatePoses = false;
+    engine::PhysicsWorld physics(world, settings);
+    engine::GameObject& ball = world.CreateObject("Ball");
+    ball.transform().SetPosition({0, 10, 0});
+    ball.AddComponent<engine::Rigidbody>();
+    ball.AddComponent<engine::SphereCollider>().SetRadius(0.3f);
+    RenderProbe probe;
+    probe.target = &ball.transform();
+    world.AddSubsystem(probe);
+    for (int i = 0; i < 30; ++i) {
+        world.Frame(1.0f / 60);
+        EXPECT_EQ(probe.shown.y, ball.GetComponent<engine::Rigidbody>()->position().y) << "frame " << i;
+    }
+    EXPECT_LT(ball.transform().position().y, 9.0f);  // it fell meanwhile
+    world.RemoveSubsystem(probe);
 }
 
 }  // namespace
