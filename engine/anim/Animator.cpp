@@ -37,6 +37,20 @@ void Animator::Restart() {
     if (!controller_) return;
     for (const auto& p : controller_->parameters) values_.push_back(p.defaultValue);
     state_ = controller_->defaultState;
+    triggers_.clear();
+    untriggeredAnyState_.clear();
+    const auto isTrigger = [this](int p) {
+        return controller_->parameters[static_cast<size_t>(p)].type == ParameterType::Trigger;
+    };
+    for (size_t p = 0; p < controller_->parameters.size(); ++p)
+        if (isTrigger(static_cast<int>(p))) triggers_.push_back(static_cast<int>(p));
+    for (size_t i = 0; i < controller_->anyState.size(); ++i) {
+        const auto& conditions = controller_->anyState[i].conditions;
+        if (std::none_of(conditions.begin(), conditions.end(), [&](const AnimatorCondition& c) {
+                return c.mode == AnimatorCondition::Mode::If && isTrigger(c.parameter);
+            }))
+            untriggeredAnyState_.push_back(static_cast<int>(i));
+    }
 }
 
 int Animator::Parameter(std::string_view name, const char* use) const {
@@ -169,9 +183,17 @@ void Animator::Fire(const AnimatorTransition& t) {
 }
 
 void Animator::EvaluateTransitions() {
-    for (const AnimatorTransition& t : controller_->anyState) {
-        if (!t.canTransitionToSelf && t.to == state_) continue;
-        if (Holds(t)) return Fire(t);
+    const auto fromAnyState = [this](const AnimatorTransition& t) {
+        return (t.canTransitionToSelf || t.to != state_) && Holds(t);
+    };
+    if (std::any_of(triggers_.begin(), triggers_.end(),
+                    [this](int p) { return values_[static_cast<size_t>(p)] != 0; })) {
+        for (const AnimatorTransition& t : controller_->anyState)
+            if (fromAnyState(t)) return Fire(t);
+    } else {
+        for (const int i : untriggeredAnyState_)
+            if (const AnimatorTransition& t = controller_->anyState[static_cast<size_t>(i)]; fromAnyState(t))
+                return Fire(t);
     }
     if (blend_.active) return;
     for (const AnimatorTransition& t : controller_->transitions)

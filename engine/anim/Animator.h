@@ -94,6 +94,10 @@ private:
     std::shared_ptr<const AnimatorController> controller_;
     float speed_ = 1;
     std::vector<float> values_;  // parameter values, triggers as 0/1
+    // The controller's triggers, and its any-state transitions that wait for none, in order: while no
+    // trigger is set, only those can fire.
+    std::vector<int> triggers_;
+    std::vector<int> untriggeredAnyState_;
     int state_ = 0;
     float time_ = 0;  // seconds into the current state's clip, its speed applied
     Blend blend_;

@@ -1,5 +1,6 @@
 // Controller features the shipped content does not use yet: exit times, bool and float conditions, any-
-// state transitions that may not restart their own state, and a clip that plays once and holds its end.
+// state transitions that may not restart their own state or wait for no trigger, and a clip that plays
+// once and holds its end.
 #include <nlohmann/json.hpp>
 
 #include "AnimFixture.h"
@@ -29,7 +30,8 @@ protected:
             "defaultState": "Rest",
             "states": [{"name": "Rest", "clip": "Rest"}, {"name": "Salute", "clip": "Salute", "speed": 2},
                        {"name": "Hurry", "clip": "Rest"}],
-            "anyState": [{"to": "Salute", "when": ["Again"], "toSelf": false}],
+            "anyState": [{"to": "Salute", "when": ["Again"], "toSelf": false},
+                         {"to": "Hurry", "when": ["Speed > 5"], "toSelf": false}],
             "transitions": [{"from": "Rest", "to": "Salute", "when": ["Waving"]},
                             {"from": "Salute", "to": "Rest", "exitTime": 1.0, "when": ["!Waving"], "blend": 0.1},
                             {"from": "Rest", "to": "Hurry", "when": ["Speed > 2.5"]}]})"),
@@ -78,6 +80,17 @@ TEST_F(SmallController, AnyStateTransitionMayRefuseToRestartItsState) {
     Frames(1);
     EXPECT_GT(animator.normalizedTime(), t);  // not restarted
     EXPECT_TRUE(animator.GetBool("Again"));   // and the trigger waits
+}
+
+TEST_F(SmallController, AnyStateTransitionsWithoutATriggerFireTooAndKeepTheirOrder) {
+    animator.Play("Salute");
+    animator.SetFloat("Speed", 6.0f);
+    Frames(1);
+    EXPECT_EQ(animator.currentStateName(), "Hurry");  // no trigger set: the float alone decides
+    animator.SetTrigger("Again");
+    Frames(1);
+    EXPECT_EQ(animator.currentStateName(), "Salute");  // the transition listed first wins
+    EXPECT_FALSE(animator.GetBool("Again"));
 }
 
 }  // namespace
