@@ -37,7 +37,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
-    physics_ = std::make_unique<PhysicsWorld>(*world_);
+    // Nothing draws a headless world, so its bodies are never shown between two physics poses.
+    PhysicsSettings physics;
+    physics.interpolatePoses = !options_.headless;
+    physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
     // After physics, so that ragdolls are shown with the physics world's interpolated poses.
     animation_ = std::make_unique<AnimationSystem>(*world_);
     audio_ = std::make_unique<AudioSubsystem>();
