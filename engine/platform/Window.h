@@ -2,6 +2,8 @@
 // Android), portrait 720 × 1280 by default, resizable, F11 toggles full screen, vsync when the driver
 // allows it. With no display (no DISPLAY or WAYLAND_DISPLAY), or when the display's driver cannot give
 // a context, it opens on SDL's offscreen driver instead and renders the same image without a screen.
+// Its framebuffer is colour only: the renderer draws the 3D scene with depth and smooth edges into its
+// own buffer, and what goes on top (the UI) needs neither depth nor multisampling.
 // Events are pumped by the caller's loop; pass each one to HandleEvent.
 #pragma once
 
@@ -20,8 +22,6 @@ struct WindowSettings {
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
-    // Multisampling for smooth edges; 0 turns it off. Falls back to none when the driver refuses.
-    int msaaSamples = 4;
 };
 
 class Window;
@@ -65,7 +65,6 @@ private:
     Window() = default;
     // One attempt on the video driver now initialised; empty on success.
     std::string Create(const WindowSettings& settings);
-    std::string Create(const WindowSettings& settings, int samples);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -16,6 +16,7 @@
     X(PFNGLATTACHSHADERPROC, glAttachShader)                         \
     X(PFNGLBINDBUFFERPROC, glBindBuffer)                             \
     X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                   \
+    X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                 \
     X(PFNGLBINDTEXTUREPROC, glBindTexture)                           \
     X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                   \
     X(PFNGLBLENDFUNCSEPARATEPROC, glBlendFuncSeparate)               \
@@ -33,6 +34,7 @@
     X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                       \
     X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)             \
     X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                       \
+    X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)           \
     X(PFNGLDELETESHADERPROC, glDeleteShader)                         \
     X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                     \
     X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)             \
@@ -47,11 +49,13 @@
     X(PFNGLENABLEPROC, glEnable)                                     \
     X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)   \
     X(PFNGLFINISHPROC, glFinish)                                     \
+    X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)   \
     X(PFNGLFRAMEBUFFERTEXTURE2DPROC, glFramebufferTexture2D)         \
     X(PFNGLFRONTFACEPROC, glFrontFace)                               \
     X(PFNGLGENBUFFERSPROC, glGenBuffers)                             \
     X(PFNGLGENERATEMIPMAPPROC, glGenerateMipmap)                     \
     X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                   \
+    X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                 \
     X(PFNGLGENTEXTURESPROC, glGenTextures)                           \
     X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                   \
     X(PFNGLGETERRORPROC, glGetError)                                 \
@@ -62,11 +66,13 @@
     X(PFNGLGETSHADERIVPROC, glGetShaderiv)                           \
     X(PFNGLGETSTRINGPROC, glGetString)                               \
     X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)             \
+    X(PFNGLINVALIDATEFRAMEBUFFERPROC, glInvalidateFramebuffer)       \
     X(PFNGLLINKPROGRAMPROC, glLinkProgram)                           \
     X(PFNGLPIXELSTOREIPROC, glPixelStorei)                           \
     X(PFNGLPOLYGONOFFSETPROC, glPolygonOffset)                       \
     X(PFNGLREADBUFFERPROC, glReadBuffer)                             \
     X(PFNGLREADPIXELSPROC, glReadPixels)                             \
+    X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)           \
     X(PFNGLSCISSORPROC, glScissor)                                   \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                         \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                             \

@@ -102,7 +102,8 @@ std::string Renderer::Init() {
                                    {&skyProgram_, &shaders::kSky},
                                    {&waterProgram_, &shaders::kWater},
                                    {&spriteProgram_, &shaders::kSprite},
-                                   {&particleProgram_, &shaders::kParticle}})
+                                   {&particleProgram_, &shaders::kParticle},
+                                   {&smoothProgram_, &shaders::kEdgeSmooth}})
         if (std::string error = program->Build(*source); !error.empty()) return error;
 
     // A unit quad in the x-y plane (two triangles, wound to face -z) for pictures and particles.
@@ -110,7 +111,7 @@ std::string Renderer::Init() {
                           -0.5f, -0.5f, 0, 0.5f,  0.5f, 0, 0.5f, -0.5f, 0};
     MakePositionArray(quad, std::size(quad), quadVao_, quadVbo_);
 
-    // One triangle covering the screen for the sky.
+    // One triangle covering the screen for the sky and for showing the scene.
     const float sky[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
     MakePositionArray(sky, std::size(sky), skyVao_, skyVbo_);
     glBindVertexArray(0);
@@ -286,17 +287,25 @@ void Renderer::Render() {
         shadowsDrawn_ = true;
     }
 
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (cameras.empty()) {
-        // Nothing looks at the scene: show the sky's horizon colour rather than stale pixels.
+    if (std::string error = scene_.Fit(width_, height_); !error.empty() && !reportedSceneError_) {
+        reportedSceneError_ = true;
+        Log::Error("renderer: " + error + "; the 3D scene is not shown");
+    }
+    if (scene_.framebuffer()) {
+        // What no camera covers shows the sky's horizon colour rather than an older frame.
         const Color c = settings.skybox.horizon;
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
         glViewport(0, 0, width_, height_);
         glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glClearColor(c.r, c.g, c.b, 1);
+        glClearDepthf(1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        for (Camera* camera : cameras) DrawCamera(*camera);
     }
-    for (Camera* camera : cameras) DrawCamera(*camera);
     stats_.cameras = static_cast<int>(cameras.size());
+    ShowScene();
 
     ResetState();
     for (size_t i = 0; i < overlays_.size(); ++i) {
@@ -374,7 +383,7 @@ void Renderer::DrawCamera(Camera& camera) {
               y = static_cast<int>(std::lround(vp.y * height_));
     const int w = static_cast<int>(std::lround(vp.width * width_)),
               h = static_cast<int>(std::lround(vp.height * height_));
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -552,6 +561,34 @@ void Renderer::DrawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, V
     BindInstances(quadVao_, offset, kParticleVectors);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(particles.size()));
     ++stats_.drawCalls;
+}
+
+void Renderer::ShowScene() {
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+    // The depth of the scene is done with: a tiled GPU need not write it back to memory.
+    const GLenum depth = GL_DEPTH_ATTACHMENT;
+    if (scene_.framebuffer()) glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (!scene_.framebuffer()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    smoothProgram_.Use();
+    smoothProgram_.Set("uScene", 0);
+    smoothProgram_.Set("uTexel", Vec2{1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)});
+    smoothProgram_.Set("uSmooth", options_.smoothEdges ? 1.0f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, scene_.colorTexture());
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 ScreenshotResult Renderer::Screenshot(const std::filesystem::path& path) const {

@@ -1,7 +1,8 @@
 // The renderer: a subsystem whose render phase draws the world to the current GL context's screen.
 // Per frame: particles advance; one shadow map is drawn from the sun around the first camera; then each
-// live camera in depth order draws lit instanced meshes, the sky, water, pictures and particles; then
-// the overlays (the UI) draw on top, in the order they were added.
+// live camera in depth order draws lit instanced meshes, the sky, water, pictures and particles into an
+// offscreen scene image, which reaches the screen through an edge-smoothing pass (the window itself needs
+// no depth or multisampling); then the overlays (the UI) draw on top, in the order they were added.
 // After Render() the default framebuffer holds the frame; the caller swaps it (Window::Swap), and
 // Screenshot() reads it before that. Overlays get GL in this state: default framebuffer, full-screen
 // viewport, depth test, culling, blending and scissor off, depth writes on, no program, no vertex array,
@@ -18,6 +19,7 @@
 #include "engine/core/Subsystem.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
+#include "engine/render/SceneBuffer.h"
 
 namespace engine {
 
@@ -30,6 +32,9 @@ struct RendererOptions {
     // Fitted to the shadow distance around the view, 1024 texels already match the screen's pixels on
     // a phone-sized window; 2048 took 16 MB more for no visible gain.
     int shadowMapSize = 1024;
+    // Smooths the stair steps along the edges of the 3D scene when it is shown; off, it is copied as
+    // drawn.
+    bool smoothEdges = true;
 };
 
 struct FrameStats {
@@ -110,6 +115,8 @@ private:
     void DrawWater(const Mat4& viewProjection, Vec3 eye);
     void DrawSprites(const Mat4& viewProjection, Vec3 eye, const std::vector<size_t>& offsets);
     void DrawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up, size_t offset);
+    // The scene image onto the default framebuffer, edges smoothed.
+    void ShowScene();
     void SetLighting(GlProgram& program, Vec3 eye);
     void ResetState();
 
@@ -118,7 +125,8 @@ private:
     RendererOptions options_;
     int width_ = 0, height_ = 0;
 
-    GlProgram meshProgram_, shadowProgram_, skyProgram_, waterProgram_, spriteProgram_, particleProgram_;
+    GlProgram meshProgram_, shadowProgram_, skyProgram_, waterProgram_, spriteProgram_, particleProgram_,
+        smoothProgram_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<int, WaterGrid> waterGrids_;
     unsigned quadVao_ = 0, quadVbo_ = 0, skyVao_ = 0, skyVbo_ = 0;
@@ -127,6 +135,7 @@ private:
     std::vector<unsigned char> staging_;
     unsigned shadowFbo_ = 0, shadowTexture_ = 0;
     unsigned cubeTexture_ = 0;
+    SceneBuffer scene_;
     std::shared_ptr<const CubeFaces> cubeUploaded_;
 
     DrawList list_;
@@ -134,6 +143,7 @@ private:
     float shadowTexel_ = 0;
     bool shadowsDrawn_ = false;
     bool reportedGlError_ = false;
+    bool reportedSceneError_ = false;
     FrameStats stats_;
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlayId_ = 1;

@@ -323,6 +323,100 @@ void main() {
 }
 )";
 
+// Smooths the stair steps of geometry edges in the finished 3D image, in display values. A pixel whose
+// neighbourhood shows too little contrast is copied. Otherwise the edge through it is found (across the
+// steeper luma gradient), followed both ways until its contrast ends, and the pixel is resampled toward
+// the other side by how far it lies from the nearer end of the edge: a long shallow step becomes a ramp.
+// Detail inside a single pixel (thin lines, specks) is blended with its neighbours by its own contrast.
+const char* kEdgeSmoothVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+void main() { gl_Position = vec4(aPos.xy, 0.0, 1.0); }
+)";
+
+const char* kEdgeSmoothFragment = GLSL_HEADER R"(
+uniform sampler2D uScene;
+uniform vec2 uTexel;    // one pixel in uv
+uniform float uSmooth;  // 0: copy as drawn
+out vec4 fragColor;
+const int kSearchSteps = 6;
+const float kSearchStride[6] = float[6](1.0, 1.5, 2.0, 2.0, 4.0, 8.0);
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float LumaAt(vec2 uv) { return Luma(textureLod(uScene, uv, 0.0).rgb); }
+float LumaAt(ivec2 p, ivec2 offset) { return Luma(texelFetch(uScene, p + offset, 0).rgb); }
+void main() {
+  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec3 centre = texelFetch(uScene, p, 0).rgb;
+  if (uSmooth < 0.5 || any(equal(p, ivec2(0))) || any(equal(p, last))) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  float c = Luma(centre);
+  float n = LumaAt(p, ivec2(0, 1)), s = LumaAt(p, ivec2(0, -1));
+  float e = LumaAt(p, ivec2(1, 0)), w = LumaAt(p, ivec2(-1, 0));
+  float lo = min(c, min(min(n, s), min(e, w)));
+  float hi = max(c, max(max(n, s), max(e, w)));
+  float contrast = hi - lo;
+  // Dark edges need less absolute contrast to show steps; flat areas and noise stay untouched.
+  if (contrast < max(0.04, hi * 0.15)) {
+    fragColor = vec4(centre, 1.0);
+    return;
+  }
+  float ne = LumaAt(p, ivec2(1, 1)), nw = LumaAt(p, ivec2(-1, 1));
+  float se = LumaAt(p, ivec2(1, -1)), sw = LumaAt(p, ivec2(-1, -1));
+  float acrossRows = 2.0 * abs(n + s - 2.0 * c) + abs(ne + se - 2.0 * e) + abs(nw + sw - 2.0 * w);
+  float acrossColumns = 2.0 * abs(e + w - 2.0 * c) + abs(ne + nw - 2.0 * n) + abs(se + sw - 2.0 * s);
+  bool horizontal = acrossRows >= acrossColumns;
+
+  // The side of the edge with the larger step, and the luma halfway across it.
+  float before = horizontal ? s : w, after = horizontal ? n : e;
+  float stepBefore = abs(before - c), stepAfter = abs(after - c);
+  float across = horizontal ? uTexel.y : uTexel.x;
+  float middle;
+  if (stepBefore >= stepAfter) {
+    across = -across;
+    middle = 0.5 * (before + c);
+  } else {
+    middle = 0.5 * (after + c);
+  }
+  float endContrast = 0.25 * max(stepBefore, stepAfter);
+
+  vec2 uv = (vec2(p) + 0.5) * uTexel;
+  vec2 onEdge = uv + (horizontal ? vec2(0.0, across * 0.5) : vec2(across * 0.5, 0.0));
+  vec2 along = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+  vec2 back = onEdge - along, ahead = onEdge + along;
+  float backDelta = LumaAt(back) - middle, aheadDelta = LumaAt(ahead) - middle;
+  bool backEnd = abs(backDelta) >= endContrast, aheadEnd = abs(aheadDelta) >= endContrast;
+  for (int i = 0; i < kSearchSteps && !(backEnd && aheadEnd); ++i) {
+    if (!backEnd) {
+      back -= along * kSearchStride[i];
+      backDelta = LumaAt(back) - middle;
+      backEnd = abs(backDelta) >= endContrast;
+    }
+    if (!aheadEnd) {
+      ahead += along * kSearchStride[i];
+      aheadDelta = LumaAt(ahead) - middle;
+      aheadEnd = abs(aheadDelta) >= endContrast;
+    }
+  }
+  float toBack = horizontal ? uv.x - back.x : uv.y - back.y;
+  float toAhead = horizontal ? ahead.x - uv.x : ahead.y - uv.y;
+  bool backNearer = toBack < toAhead;
+  // Only the end where the edge's luma turns the way the centre lies shapes the ramp.
+  bool turnsRight = ((backNearer ? backDelta : aheadDelta) < 0.0) != (c < middle);
+  float edgeShift = turnsRight ? 0.5 - min(toBack, toAhead) / (toBack + toAhead) : 0.0;
+
+  float neighbourhood = (2.0 * (n + s + e + w) + ne + nw + se + sw) / 12.0;
+  float speck = clamp(abs(neighbourhood - c) / contrast, 0.0, 1.0);
+  speck = (3.0 - 2.0 * speck) * speck * speck;
+  float speckShift = speck * speck * 0.5;
+
+  float shift = max(edgeShift, speckShift) * across;
+  vec2 sampleAt = uv + (horizontal ? vec2(0.0, shift) : vec2(shift, 0.0));
+  fragColor = vec4(textureLod(uScene, sampleAt, 0.0).rgb, 1.0);
+}
+)";
+
 }  // namespace
 
 const Source kMesh{"mesh", kMeshVertex, kMeshFragment};
@@ -331,5 +425,6 @@ const Source kSky{"sky", kSkyVertex, kSkyFragment};
 const Source kWater{"water", kWaterVertex, kWaterFragment};
 const Source kSprite{"sprite", kSpriteVertex, kSpriteFragment};
 const Source kParticle{"particle", kParticleVertex, kParticleFragment};
+const Source kEdgeSmooth{"edge smoothing", kEdgeSmoothVertex, kEdgeSmoothFragment};
 
 }  // namespace engine::shaders

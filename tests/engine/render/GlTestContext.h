@@ -37,6 +37,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     void Swap() { SDL_GL_SwapWindow(window_); }
+    void Resize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 private:
     SDL_Window* window_ = nullptr;

@@ -116,6 +116,7 @@ protected:
         return Distance(c, Color{a.r + dx * t, a.g + dy * t, a.b + dz * t});
     }
     static float Luma(Rgb c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+    static bool IsGrey(Rgb c, float level) { return c.r == level && c.g == level && c.b == level; }
 
     static constexpr int kWidth = 360, kHeight = 640;
     static inline std::unique_ptr<test::GlTestContext> context_;
@@ -261,7 +262,8 @@ TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
                          Case{false, true, blue, green}, Case{true, true, yellow, red}}) {
         picture.flipX = c.flipX;
         picture.flipY = c.flipY;
-        const PixelImage image = Shoot("picture_flip_" + std::to_string(c.flipX) + std::to_string(c.flipY), 1);
+        const PixelImage image =
+            Shoot("picture_flip_" + std::to_string(c.flipX) + std::to_string(c.flipY), 1);
         const int cx = image.width / 2, cy = image.height / 2, d = 40;
         EXPECT_LT(Distance(Pixel(image, cx - d, cy - d), c.topLeft), 0.05f) << c.flipX << c.flipY;
         EXPECT_LT(Distance(Pixel(image, cx + d, cy + d), c.bottomRight), 0.05f) << c.flipX << c.flipY;
@@ -331,7 +333,69 @@ TEST_F(RendererScreenshotTest, RepeatedMeshesDrawInOneInstancedCallPerPass) {
     Shoot("instanced", 1);
     const FrameStats& stats = renderer_->lastFrame();
     EXPECT_EQ(stats.meshInstances, 100);
-    EXPECT_EQ(stats.drawCalls, 3) << "shadow pass, lit pass, sky";
+    EXPECT_EQ(stats.drawCalls, 4) << "shadow pass, lit pass, sky, showing the scene";
+}
+
+// A black tile turned 20 degrees on white, unlit by construction (black stays black under any light):
+// drawn without multisampling, its slanted sides are stair steps of pure black and white pixels.
+TEST_F(RendererScreenshotTest, SlantedEdgesAreSmoothedWhileFlatAreasStayExact) {
+    struct Case {
+        bool smooth;
+        const char* name;
+    };
+    for (const Case c : {Case{false, "edges_as_drawn"}, Case{true, "edges_smoothed"}}) {
+        SCOPED_TRACE(c.name);
+        renderer_.reset();
+        RendererCreate made = Renderer::Create(*world_, sprites_.get(), {.smoothEdges = c.smooth});
+        ASSERT_TRUE(made) << made.error;
+        renderer_ = std::move(made.renderer);
+        if (!world_->Find("Main Camera")) {
+            RenderSettings::Current().fog = false;
+            Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
+            camera.clearFlags = Camera::ClearFlags::SolidColor;
+            camera.backgroundColor = {1, 1, 1};
+            MeshRenderer& tile = AddMesh("Tile", meshes::kBox, {0, 0, 0}, {4, 4, 0.2f}, {0, 0, 0});
+            tile.transform().SetRotation(Quat::Euler(0, 0, 20));
+        }
+        const PixelImage image = Shoot(c.name, 1);
+        int between = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const float l = Luma(Pixel(image, x, y));
+                between += l > 0.1f && l < 0.9f;
+            }
+        // Inside the tile and out in the background nothing is blurred.
+        EXPECT_TRUE(IsGrey(Pixel(image, image.width / 2, image.height / 2), 0));
+        EXPECT_TRUE(IsGrey(Pixel(image, 4, 4), 1));
+        EXPECT_TRUE(IsGrey(Pixel(image, image.width - 5, image.height - 5), 1));
+        // The tile's outline is some 900 pixels long: smoothed, most of it becomes a ramp of greys.
+        if (c.smooth) {
+            EXPECT_GT(between, 500);
+        } else {
+            EXPECT_LT(between, 20);
+        }
+    }
+}
+
+// The scene image follows the drawable's size: after a resize the frame fills the new size, centred.
+TEST_F(RendererScreenshotTest, AResizedWindowGetsAFrameOfItsNewSize) {
+    RenderSettings::Current().fog = false;
+    Camera& camera = AddCamera({0, 0, -10}, {0, 0, 0});
+    camera.clearFlags = Camera::ClearFlags::SolidColor;
+    camera.backgroundColor = {1, 1, 1};
+    AddMesh("Box", meshes::kBox, {0, 0, 0}, {1, 1, 1}, {0, 0, 0});
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{200, 300}, Case{kWidth, kHeight}}) {
+        context_->Resize(c.width, c.height);
+        const PixelImage image = Shoot("resized", 1);
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        EXPECT_TRUE(IsGrey(Pixel(image, c.width / 2, c.height / 2), 0));
+        EXPECT_TRUE(IsGrey(Pixel(image, 2, 2), 1));
+        EXPECT_TRUE(IsGrey(Pixel(image, c.width - 3, c.height - 3), 1));
+    }
 }
 
 // The look of a round: a 4 x 4 board over water with pictures, characters, the billboard and a kick

@@ -1,0 +1,55 @@
+#include "engine/render/SceneBuffer.h"
+
+#include "engine/render/Gl.h"
+
+namespace engine {
+using namespace gl;
+
+SceneBuffer::~SceneBuffer() {
+    Release();
+}
+
+void SceneBuffer::Release() {
+    if (ContextCurrent()) {
+        glDeleteFramebuffers(1, &framebuffer_);
+        glDeleteTextures(1, &color_);
+        glDeleteRenderbuffers(1, &depth_);
+    }
+    framebuffer_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
+}
+
+std::string SceneBuffer::Fit(int width, int height) {
+    if (framebuffer_ && width == width_ && height == height_) return {};
+    // The old image goes first, so that a resize never holds two of them.
+    Release();
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    // 24 bits: the camera's 0.3 to 400 m range leaves 16 bits too coarse for the far scenery.
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
+        return "the " + std::to_string(width) + "x" + std::to_string(height) +
+               " scene framebuffer is incomplete (" + std::to_string(status) + ")";
+    }
+    width_ = width;
+    height_ = height;
+    return {};
+}
+
+}  // namespace engine
