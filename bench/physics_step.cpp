@@ -25,6 +25,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -350,6 +351,7 @@ struct RawScene {
         body->setLinearFactor({(c & 2) ? 0.0f : 1.0f, (c & 4) ? 0.0f : 1.0f, (c & 8) ? 0.0f : 1.0f});
         body->setAngularFactor({(c & 16) ? 0.0f : 1.0f, (c & 32) ? 0.0f : 1.0f, (c & 64) ? 0.0f : 1.0f});
         body->setSleepingThresholds(rb.sleepLinearSpeed(), rb.sleepAngularSpeed());
+        if (rb.freezeRotation()) body->setFlags(body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (mass > 0) {
             body->setCcdMotionThreshold(std::max(shape.minExtent, 0.25f));
             body->setCcdSweptSphereRadius(shape.minExtent * 0.8f);
@@ -384,6 +386,8 @@ struct RawScene {
     // the same rest frames ours do.
     explicit RawScene(Arena& arena) {
         const engine::LayerMatrix& layers = arena.physics->layers();
+        // Our contact generator is part of the setup a direct user would copy, not of our layer's cost.
+        engine::detail::RegisterCapsuleBoxContacts(dispatcher);
         dynamics.setGravity({0, -9.81f, 0});
         dynamics.getSolverInfo().m_numIterations = engine::PhysicsSettings{}.solverIterations;
         dynamics.setForceUpdateAllAabbs(false);

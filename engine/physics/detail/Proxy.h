@@ -58,8 +58,9 @@ struct Proxy {
     Transform* transform = nullptr;
     PoseSync pose;
     Vec3 offset;  // Body: the centre of mass in the object's frame; otherwise the collider's centre
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for Body
-    std::vector<Proxy*> followers;              // Body: its attached triggers
+    std::unique_ptr<btCollisionObject> object;             // a btRigidBody for Body
+    std::vector<Proxy*> followers;                         // Body: its attached triggers
+    btTransform followersAt = btTransform::getIdentity();  // Body: its pose when they were last placed
 
     uint32_t id = 0;             // unique for the life of the world, orders contact pairs deterministically
     size_t index = 0;            // position in the world's list

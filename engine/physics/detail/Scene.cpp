@@ -330,6 +330,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
     rigid->setLinearVelocity(rigid->getLinearVelocity() * linear);
     rigid->setAngularVelocity(rigid->getAngularVelocity() * angular);
     rigid->setSleepingThresholds(body.sleepLinearSpeed(), body.sleepAngularSpeed());
+    // The solver's gyroscopic term only turns a spinning body: one that cannot turn (a character) has
+    // nothing to gain from it, and it is a good part of setting up each step.
+    int solverFlags = rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    if (!body.freezeRotation()) solverFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
+    rigid->setFlags(solverFlags);
     // Fast bodies (a kicked limb) sweep instead of passing through platforms; ordinary motion never does,
     // the sweep being the dearest part of a step.
     if (p.dynamic && p.solid) {
@@ -534,6 +539,7 @@ void PhysicsWorld::Impl::Teleport(Proxy& p, Vec3 position, Quat rotation) {
 
 void PhysicsWorld::Impl::PlaceFollowers(Proxy& body) {
     if (body.followers.empty()) return;
+    body.followersAt = body.object->getWorldTransform();
     const Vec3 position = ObjectPosition(body);
     const Quat rotation = ObjectRotation(body);
     for (Proxy* f : body.followers) {
