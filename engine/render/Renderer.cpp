@@ -118,11 +118,13 @@ std::string Renderer::Init() {
 
     glGenBuffers(1, &instanceVbo_);
 
-    // Shadow map: a depth texture compared in the shader (hardware filtered).
+    // Shadow map: a depth texture compared in the shader (hardware filtered). 16 bits resolve a few
+    // millimetres over the light's depth range, far finer than a texel (several centimetres), at half
+    // the memory of 24 (which software rasterisers store in 32).
     const int size = std::max(options_.shadowMapSize, 16);
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
