@@ -86,7 +86,9 @@ FontLoad Font::Load(const std::filesystem::path& path, std::string_view family) 
         return {nullptr, "Font file " + where + " cannot be sized (" + FreeTypeError(e) + ")"};
 
     std::string familyName = native->face->family_name ? native->face->family_name : "";
-    return {std::shared_ptr<Font>(new Font(std::move(native), path, std::move(familyName), static_cast<int>(chosen))), {}};
+    return {std::shared_ptr<Font>(
+                new Font(std::move(native), path, std::move(familyName), static_cast<int>(chosen))),
+            {}};
 }
 
 FontLoad Font::LoadDefault() {
@@ -108,10 +110,16 @@ FontLoad Font::LoadDefault() {
     return {nullptr, "No CJK font could be loaded: " + errors};
 }
 
-void Font::SetDefault(std::shared_ptr<Font> font) { DefaultSlot() = std::move(font); }
-const std::shared_ptr<Font>& Font::Default() { return DefaultSlot(); }
+void Font::SetDefault(std::shared_ptr<Font> font) {
+    DefaultSlot() = std::move(font);
+}
+const std::shared_ptr<Font>& Font::Default() {
+    return DefaultSlot();
+}
 
-bool Font::HasGlyph(char32_t cp) const { return FT_Get_Char_Index(native_->face, cp) != 0; }
+bool Font::HasGlyph(char32_t cp) const {
+    return FT_Get_Char_Index(native_->face, cp) != 0;
+}
 
 float Font::Advance(char32_t cp) {
     if (const auto it = advances_.find(cp); it != advances_.end()) return it->second;
@@ -140,6 +148,12 @@ void Font::Place(int width, int height, int& x, int& y, int& page) {
     page = static_cast<int>(pages_.size()) - 1;
     shelfX_ += width + kGap;
     shelfHeight_ = std::max(shelfHeight_, height);
+    // Rows grow by doubling (at least by what the glyph needs), so its texture is remade only a few times.
+    Page& target = pages_.back();
+    if (const int needed = y + height + kGap; needed > target.rows) {
+        target.rows = std::min(kPageSize, std::max({needed, target.rows * 2, 64}));
+        target.pixels.resize(static_cast<size_t>(target.rows) * kPageSize, 0);
+    }
 }
 
 const Font::GlyphImage& Font::Image(char32_t cp) {

@@ -1,7 +1,9 @@
 // A font face loaded with FreeType, chosen in a collection by its family name, with its glyphs as
 // signed distance fields in atlas pages: one raster per glyph serves every size, outline and soft
-// shadow. Metrics (advances, ascent) need no raster, so headless layout never rasterises. Loading is
-// fallible input: a missing, unreadable or unsuitable file gives an empty result whose error names it.
+// shadow. A page holds only the rows its glyphs have filled so far (a game's few dozen glyphs take a
+// tenth of a full page). Metrics (advances, ascent) need no raster, so headless layout never rasterises.
+// Loading is fallible input: a missing, unreadable or unsuitable file gives an empty result whose error names
+// it.
 #pragma once
 
 #include <cstdint>
@@ -69,8 +71,12 @@ public:
     // The glyph's distance field, rasterised on first use.
     const GlyphImage& Image(char32_t cp);
 
+    // kPageSize wide and `rows` high, rows growing up to kPageSize as glyphs are added. Glyph uvs are
+    // relative to the full kPageSize square, so they stay valid when the page grows: v of a texture
+    // holding only the rows is scaled by kPageSize / rows.
     struct Page {
-        std::vector<uint8_t> pixels = std::vector<uint8_t>(kPageSize * kPageSize, 0);
+        std::vector<uint8_t> pixels;  // rows * kPageSize
+        int rows = 0;
         uint32_t version = 0;  // bumped whenever glyphs are added, so the renderer re-uploads it
     };
     const std::vector<Page>& pages() const { return pages_; }

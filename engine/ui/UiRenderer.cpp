@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -108,7 +109,8 @@ UiRenderer::UiRenderer() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const auto attribute = [](GLuint index, GLint count, GLenum type, GLboolean normalized, size_t offset) {
         glEnableVertexAttribArray(index);
-        glVertexAttribPointer(index, count, type, normalized, sizeof(UiVertex), reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(index, count, type, normalized, sizeof(UiVertex),
+                              reinterpret_cast<const void*>(offset));
     };
     attribute(0, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, x));
     attribute(1, 2, GL_FLOAT, GL_FALSE, offsetof(UiVertex, u));
@@ -131,13 +133,15 @@ UiRenderer::~UiRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void UiRenderer::RegisterSprite(const std::string& name, const std::vector<uint8_t>& rgba, int width, int height) {
+void UiRenderer::RegisterSprite(const std::string& name, const std::vector<uint8_t>& rgba, int width,
+                                int height) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4) {
         Log::Error("UI sprite '" + name + "' has no pixels for its size");
         return;
     }
     if (const auto it = own_.find(name); it != own_.end()) glDeleteTextures(1, &it->second.texture);
-    own_[name] = {MakeTexture(GL_RGBA8, GL_RGBA, width, height, rgba.data()), {0, 0, 1, 1},
+    own_[name] = {MakeTexture(GL_RGBA8, GL_RGBA, width, height, rgba.data()),
+                  {0, 0, 1, 1},
                   {static_cast<float>(width), static_cast<float>(height)}};
 }
 
@@ -149,20 +153,24 @@ std::optional<UiSpriteTexture> UiRenderer::FindSprite(const std::string& name) {
     return std::nullopt;
 }
 
-unsigned UiRenderer::FontTexture(const Font& font, int page) {
+const UiRenderer::FontPageTexture& UiRenderer::FontTexture(const Font& font, int page) {
     FontPageTexture& entry = fontPages_[{&font, page}];
     const Font::Page& pixels = font.pages()[page];
+    if (entry.texture && entry.rows != pixels.rows) {
+        glDeleteTextures(1, &entry.texture);
+        entry.texture = 0;
+    }
     if (!entry.texture) {
-        entry.texture = MakeTexture(GL_R8, GL_RED, Font::kPageSize, Font::kPageSize, pixels.pixels.data());
-        entry.version = pixels.version;
+        entry.texture = MakeTexture(GL_R8, GL_RED, Font::kPageSize, pixels.rows, pixels.pixels.data());
     } else if (entry.version != pixels.version) {
         glBindTexture(GL_TEXTURE_2D, entry.texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kPageSize, Font::kPageSize, GL_RED, GL_UNSIGNED_BYTE,
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Font::kPageSize, pixels.rows, GL_RED, GL_UNSIGNED_BYTE,
                         pixels.pixels.data());
-        entry.version = pixels.version;
     }
-    return entry.texture;
+    entry.version = pixels.version;
+    entry.rows = pixels.rows;
+    return entry;
 }
 
 void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int viewportHeight) {
@@ -192,10 +200,14 @@ void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int vi
         GLuint texture = white_;
         UiRect uv{0, 0, 1, 1};
         switch (batch.texture.kind) {
-            case UiTextureKey::Kind::White: break;
-            case UiTextureKey::Kind::FontPage:
-                texture = FontTexture(*batch.texture.font, batch.texture.page);
+            case UiTextureKey::Kind::White:
                 break;
+            case UiTextureKey::Kind::FontPage: {
+                const FontPageTexture& page = FontTexture(*batch.texture.font, batch.texture.page);
+                texture = page.texture;
+                uv.height = static_cast<float>(Font::kPageSize) / static_cast<float>(std::max(page.rows, 1));
+                break;
+            }
             case UiTextureKey::Kind::Sprite:
                 if (const auto sprite = FindSprite(batch.texture.sprite)) {
                     texture = sprite->texture;
@@ -205,8 +217,9 @@ void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int vi
         }
         glBindTexture(GL_TEXTURE_2D, texture);
         program_.Set("uUvRect", Vec4{uv.x, uv.y, uv.width, uv.height});
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
     }
     glBindVertexArray(0);
     glUseProgram(0);

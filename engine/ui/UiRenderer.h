@@ -23,9 +23,9 @@ namespace engine {
 class Font;
 
 struct UiSpriteTexture {
-    unsigned texture = 0;       // GL texture name
-    UiRect uv{0, 0, 1, 1};      // the picture's part of the texture
-    Vec2 pixelSize;             // the picture's size in pixels
+    unsigned texture = 0;   // GL texture name
+    UiRect uv{0, 0, 1, 1};  // the picture's part of the texture
+    Vec2 pixelSize;         // the picture's size in pixels
 };
 
 class UiRenderer {
@@ -47,14 +47,16 @@ public:
     void Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int viewportHeight);
 
 private:
-    unsigned FontTexture(const Font& font, int page);
-
-    GlProgram program_;
-    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     struct FontPageTexture {
         unsigned texture = 0;
         uint32_t version = 0;
+        int rows = 0;
     };
+    // The page's texture, uploaded again when its glyphs changed.
+    const FontPageTexture& FontTexture(const Font& font, int page);
+
+    GlProgram program_;
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0, white_ = 0;
     std::map<std::pair<const Font*, int>, FontPageTexture> fontPages_;
     std::unordered_map<std::string, UiSpriteTexture> own_;
     SpriteSource source_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/ui/Font.h"
 #include "engine/ui/TextLayout.h"
@@ -19,9 +22,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedBytes) {
         {"等级1", U"等级1"},
         {"a\xC3\xA9", U"a\u00E9"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"x\xFFy", U"x\uFFFDy"},              // a byte that starts nothing
-        {"\xE7\xAD", U"\uFFFD\uFFFD"},        // cut short
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},        // overlong '/'
+        {"x\xFFy", U"x\uFFFDy"},                  // a byte that starts nothing
+        {"\xE7\xAD", U"\uFFFD\uFFFD"},            // cut short
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong '/'
         {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.in), c.out) << c.in;
@@ -64,11 +67,60 @@ struct LayoutWithFont : ::testing::Test {
 };
 
 TEST_F(LayoutWithFont, TheDefaultFontHasTheGameChineseTexts) {
-    for (char32_t c : DecodeUtf8("等级0123456789%开始商店")) EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
+    for (char32_t c : DecodeUtf8("等级0123456789%开始商店"))
+        EXPECT_TRUE(font->HasGlyph(c)) << static_cast<int>(c);
     const Font::GlyphImage& image = font->Image(U'等');
     EXPECT_FALSE(image.empty);
     EXPECT_GT(image.box.width, 0.5f);  // an ideograph fills most of its em
     EXPECT_TRUE(font->Image(U' ').empty);
+}
+
+// A page holds only the rows its glyphs have filled; growing it, and starting the next page, leaves
+// every raster where its uv says.
+TEST(FontAtlasTest, PagesGrowWithTheirGlyphsAndKeepEveryRasterInPlace) {
+    const FontLoad load = Font::LoadDefault();
+    ASSERT_TRUE(load) << load.error;
+    Font& font = *load.font;
+    struct Placed {
+        char32_t cp;
+        Font::GlyphImage image;
+        std::vector<uint8_t> raster;  // its box's pixels right after it was made
+    };
+    const auto boxPixels = [&](const Font::GlyphImage& image) {
+        const Font::Page& page = font.pages()[image.page];
+        const int x0 = static_cast<int>(std::lround(image.uv.x * Font::kPageSize));
+        const int y0 = static_cast<int>(std::lround(image.uv.y * Font::kPageSize));
+        const int w = static_cast<int>(std::lround(image.uv.width * Font::kPageSize));
+        const int h = static_cast<int>(std::lround(image.uv.height * Font::kPageSize));
+        std::vector<uint8_t> out;
+        if (y0 + h > page.rows) return out;  // outside the rows the page holds
+        for (int y = y0; y < y0 + h; ++y)
+            out.insert(out.end(), page.pixels.begin() + y * Font::kPageSize + x0,
+                       page.pixels.begin() + y * Font::kPageSize + x0 + w);
+        return out;
+    };
+    std::vector<Placed> placed;
+    const auto add = [&](char32_t cp) {
+        const Font::GlyphImage image = font.Image(cp);
+        if (!image.empty) placed.push_back({cp, image, boxPixels(image)});
+    };
+    add(U'A');
+    ASSERT_EQ(font.pages().size(), 1u);
+    EXPECT_LT(font.pages()[0].rows, Font::kPageSize / 8) << "one glyph takes a sliver of a page";
+    for (char32_t cp = 0x4E00; font.pages().size() < 2 && cp < 0x4E00 + 2000; ++cp)
+        if (font.HasGlyph(cp)) add(cp);
+    ASSERT_EQ(font.pages().size(), 2u) << "enough ideographs fill a page";
+    for (const Font::Page& page : font.pages()) {
+        EXPECT_LE(page.rows, Font::kPageSize);
+        EXPECT_EQ(page.pixels.size(), static_cast<size_t>(page.rows) * Font::kPageSize);
+    }
+    for (const Placed& p : placed) {
+        const std::vector<uint8_t> now = boxPixels(p.image);
+        ASSERT_FALSE(p.raster.empty()) << static_cast<int>(p.cp);
+        EXPECT_EQ(now, p.raster) << "glyph " << static_cast<int>(p.cp) << " moved or was overwritten";
+        EXPECT_GT(*std::max_element(now.begin(), now.end()), 128)
+            << "glyph " << static_cast<int>(p.cp) << " is blank";
+    }
 }
 
 TEST_F(LayoutWithFont, AlignsLinesInTheRect) {
@@ -89,7 +141,8 @@ TEST_F(LayoutWithFont, AlignsLinesInTheRect) {
 
 TEST_F(LayoutWithFont, WrapsAtSpacesAndBetweenIdeographs) {
     const float em = 50;
-    const TextLayout words = LayOutText(*font, "tap to start the game", em, 1, TextAnchor::UpperLeft, {0, 0, 260, 500}, true);
+    const TextLayout words =
+        LayOutText(*font, "tap to start the game", em, 1, TextAnchor::UpperLeft, {0, 0, 260, 500}, true);
     EXPECT_GE(words.lineCount, 2);
     EXPECT_LE(words.size.x, 260);
     // No line starts with a space.
@@ -99,9 +152,11 @@ TEST_F(LayoutWithFont, WrapsAtSpacesAndBetweenIdeographs) {
         }
     }
 
-    const TextLayout hanzi = LayOutText(*font, "移动摇杆来控制角色", em, 1, TextAnchor::UpperLeft, {0, 0, em * 4 + 1, 500}, true);
+    const TextLayout hanzi =
+        LayOutText(*font, "移动摇杆来控制角色", em, 1, TextAnchor::UpperLeft, {0, 0, em * 4 + 1, 500}, true);
     EXPECT_EQ(hanzi.lineCount, 3);  // 4 + 4 + 1
-    const TextLayout lines = LayOutText(*font, "一\n二\n三", em, 1, TextAnchor::UpperLeft, {0, 0, 500, 500}, false);
+    const TextLayout lines =
+        LayOutText(*font, "一\n二\n三", em, 1, TextAnchor::UpperLeft, {0, 0, 500, 500}, false);
     EXPECT_EQ(lines.lineCount, 3);
     EXPECT_NEAR(lines.glyphs[0].pen.y - lines.glyphs[1].pen.y, font->lineHeight() * em, 1e-3f);
 }
