@@ -20,6 +20,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
 #include "engine/render/TextureUpload.h"
 #include "engine/render/WaterSurface.h"
 
@@ -315,6 +316,7 @@ void Renderer::Render() {
         Guarded("renderer overlay", [&] { overlay(width_, height_); });
     }
     ResetState();
+    if (sprites_) sprites_->EndFrame();
     // A GL error means something draws wrongly; say so once rather than every frame.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {
         reportedGlError_ = true;
@@ -603,13 +605,15 @@ ScreenshotResult Renderer::Screenshot(const std::filesystem::path& path) const {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    // GL rows run from the bottom; PNG rows from the top. The frame is opaque whatever alpha says.
-    std::vector<uint8_t> rows(pixels.size());
+    // GL rows run from the bottom; PNG rows from the top: flipped in place, so that the frame is held
+    // once. The frame is opaque whatever alpha says.
     const size_t stride = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_; ++y)
-        std::memcpy(rows.data() + (height_ - 1 - y) * stride, pixels.data() + y * stride, stride);
-    for (size_t i = 3; i < rows.size(); i += 4) rows[i] = 255;
-    out.error = WritePng(path, width_, height_, rows);
+    for (int y = 0; y < height_ / 2; ++y)
+        std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                         pixels.begin() + static_cast<std::ptrdiff_t>((height_ - 1 - y) * stride));
+    for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    out.error = WritePng(path, width_, height_, pixels);
     return out;
 }
 

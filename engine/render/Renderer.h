@@ -2,7 +2,8 @@
 // Per frame: particles advance; one shadow map is drawn from the sun around the first camera; then each
 // live camera in depth order draws lit instanced meshes, the sky, water, pictures and particles into an
 // offscreen scene image, which reaches the screen through an edge-smoothing pass (the window itself needs
-// no depth or multisampling); then the overlays (the UI) draw on top, in the order they were added.
+// no depth or multisampling); then the overlays (the UI) draw on top, in the order they were added;
+// last, pictures that have gone undrawn for a while give back their textures (SpriteLibrary::EndFrame).
 // After Render() the default framebuffer holds the frame; the caller swaps it (Window::Swap), and
 // Screenshot() reads it before that. Overlays get GL in this state: default framebuffer, full-screen
 // viewport, depth test, culling, blending and scissor off, depth writes on, no program, no vertex array,

@@ -113,6 +113,7 @@ std::string SpriteLibrary::Add(std::string name, const std::filesystem::path& fi
 }
 
 unsigned SpriteLibrary::TextureOf(const Sprite& sprite) const {
+    sprite.lastAskedFrame = frame_;
     if (mode_ != Mode::Textures || sprite.textureTried) return sprite.texture;
     sprite.textureTried = true;
     ImageLoad load = LoadImage(sprite.file);
@@ -122,6 +123,13 @@ unsigned SpriteLibrary::TextureOf(const Sprite& sprite) const {
     }
     sprite.texture = CreateTexture(std::move(load.image), kMaxTextureSize);
     return sprite.texture;
+}
+
+void SpriteLibrary::EndFrame() const {
+    ++frame_;
+    for (const auto& [name, sprite] : sprites_)
+        if (sprite->texture && frame_ - sprite->lastAskedFrame > static_cast<uint64_t>(idleFrames_))
+            Release(*sprite);
 }
 
 void SpriteLibrary::Release(Sprite& sprite) {

@@ -2,10 +2,14 @@
 // {"name", "file", "w", "h"}, files relative to the manifest). A file that is missing or unreadable fails
 // the load with a message naming it; the pictures that did load stay available. With textures, a GL
 // context must be current, and each picture's texture is made when it is first asked for (TextureOf),
-// from the file checked at load; headless, only sizes are read and no GL is touched.
+// from the file checked at load, and given back once the picture has gone undrawn for a while (EndFrame),
+// so that texture memory follows what was shown lately rather than everything shown since the start;
+// headless, only sizes are read and no GL is touched.
 // The most recently made library is SpriteLibrary::Current(), as game code finds pictures by name.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -46,6 +50,12 @@ public:
     // The picture's GL texture, made on first call (the GL context must be current); 0 headless or when
     // the file can no longer be read (reported once).
     unsigned TextureOf(const Sprite& sprite) const;
+    // Ends a frame of drawing: the texture of a picture not asked for in this frame or the idleFrames() - 1
+    // before it is released, to be made again from its file when the picture is next drawn.
+    void EndFrame() const;
+    // About ten seconds at 60 frames a second: a round's pictures stay, earlier rounds' go.
+    int idleFrames() const { return idleFrames_; }
+    void SetIdleFrames(int frames) { idleFrames_ = std::max(frames, 1); }
     Mode mode() const { return mode_; }
 
     // Pictures larger than this on a side are scaled down for their texture.
@@ -53,9 +63,12 @@ public:
 
 private:
     std::string Add(std::string name, const std::filesystem::path& file, int expectedW, int expectedH);
-    void Release(Sprite& sprite);
+    static void Release(Sprite& sprite);
 
     Mode mode_;
+    int idleFrames_ = 600;
+    // Frames ended so far; a picture remembers the frame it was last asked for in.
+    mutable uint64_t frame_ = 0;
     // Stable addresses: renderers and widgets may keep a Sprite* for the library's lifetime.
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <tuple>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -267,6 +268,44 @@ TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
         const int cx = image.width / 2, cy = image.height / 2, d = 40;
         EXPECT_LT(Distance(Pixel(image, cx - d, cy - d), c.topLeft), 0.05f) << c.flipX << c.flipY;
         EXPECT_LT(Distance(Pixel(image, cx + d, cy + d), c.bottomRight), 0.05f) << c.flipX << c.flipY;
+    }
+}
+
+// A picture out of sight for the library's idle frames gives back its texture; back in sight, it gets a
+// new one made from its file and looks as it did.
+TEST_F(RendererScreenshotTest, APictureOutOfSightGivesBackItsTextureAndLooksTheSameWhenBack) {
+    const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
+    AddQuartersPicture("quarters", red, green, blue, yellow);
+    sprites_->SetIdleFrames(5);
+    RenderSettings::Current().shadowDistance = 0;
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = Camera::ClearFlags::SolidColor;
+    GameObject& go = world_->CreateObject("Picture");
+    SpriteRenderer& picture = go.AddComponent<SpriteRenderer>();
+    picture.sprite = "quarters";
+    picture.size = {3, 3};
+    const Sprite& sprite = *sprites_->Find("quarters");
+    const PixelImage before = Shoot("picture_before_idle", 1);
+    EXPECT_NE(sprite.texture, 0u);
+
+    go.SetActive(false);
+    Shoot("picture_idle", 4);
+    EXPECT_NE(sprite.texture, 0u) << "four frames without it: kept";
+    Shoot("picture_idle", 1);
+    EXPECT_EQ(sprite.texture, 0u) << "the fifth: released";
+
+    go.SetActive(true);
+    const PixelImage after = Shoot("picture_after_idle", 1);
+    EXPECT_NE(sprite.texture, 0u);
+    const int cx = after.width / 2, cy = after.height / 2, d = 40;
+    for (const auto& [x, y, colour] :
+         {std::tuple{cx - d, cy - d, red}, std::tuple{cx + d, cy - d, green},
+          std::tuple{cx - d, cy + d, blue}, std::tuple{cx + d, cy + d, yellow}}) {
+        EXPECT_LT(Distance(Pixel(after, x, y), colour), 0.05f) << x << " " << y;
+        EXPECT_LT(Distance(Pixel(after, x, y),
+                           Color{Pixel(before, x, y).r, Pixel(before, x, y).g, Pixel(before, x, y).b}),
+                  0.01f)
+            << x << " " << y;
     }
 }
 
