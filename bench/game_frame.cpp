@@ -140,6 +140,10 @@ void BM_LevelsByBoard(benchmark::State& state) {
         for (const auto& [side, seconds] : wall)
             state.counters["speed_" + std::to_string(side) + "x" + std::to_string(side)] =
                 simulated[side] / seconds;
+        double gameSeconds = 0, wallSeconds = 0;
+        for (const auto& [side, seconds] : simulated) gameSeconds += seconds, wallSeconds += wall[side];
+        state.counters["speed_all"] = gameSeconds / wallSeconds;
+        state.counters["game_s"] = gameSeconds;
         state.counters["peak_rss_MB"] = PeakResidentMegabytes();
     }
 }

@@ -270,6 +270,9 @@ void PhysicsWorld::Impl::WriteBack() {
         if (p.kind != Proxy::Kind::Body || !p.inWorld) continue;
         btRigidBody* rigid = p.rigid();
         const bool moving = p.dynamic ? rigid->isActive() : p.movedByStep;
+        // A kinematic body wakes what touches it only in the steps it moves in: still, it sleeps at once,
+        // so the bodies resting on it may sleep and the broadphase leaves it alone.
+        if (!p.dynamic && !p.movedByStep) rigid->setActivationState(ISLAND_SLEEPING);
         if (!moving) {
             p.pose.previousPosition = p.pose.currentPosition;
             p.pose.previousRotation = p.pose.currentRotation;

@@ -301,8 +301,11 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
         rigid->forceActivationState(ACTIVE_TAG);
         rigid->activate(true);
     } else {
+        // A zero mass marks the body static as well; a static body is never deactivated by the world, so
+        // a kinematic one marked so would stay awake for good and keep everything on it awake.
         rigid->setMassProps(0, btVector3(0, 0, 0));
-        rigid->setCollisionFlags(rigid->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        rigid->setCollisionFlags((rigid->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                 btCollisionObject::CF_KINEMATIC_OBJECT);
         // An awake kinematic body keeps everything touching it awake, so a still one may sleep; every
         // move wakes it again.
         rigid->forceActivationState(ACTIVE_TAG);
