@@ -1,7 +1,10 @@
 // Placement of a scene object: local position, rotation and scale relative to the parent, children in
 // order, world placement derived on demand. Reparenting keeps the world placement or the local one.
+// Every change of a local placement or parent ticks a shared clock, so a reader that keeps the tick of
+// its last look can tell cheaply whether a world placement may have moved since (ChangedSince).
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -15,17 +18,28 @@ public:
     Transform() = default;
     // A copy carries the local placement only; the copy's hierarchy is rebuilt by the world.
     Transform(const Transform& other)
-        : Behaviour<Transform>(other), localPosition_(other.localPosition_), localRotation_(other.localRotation_),
+        : Behaviour<Transform>(other),
+          localPosition_(other.localPosition_),
+          localRotation_(other.localRotation_),
           localScale_(other.localScale_) {}
 
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
+    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -62,8 +76,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& root();
 
+    // The tick of the latest change of any transform.
+    static uint64_t ChangeClock() { return changeClock_; }
+    // Whether this transform or one of its ancestors changed after `tick` (a new transform counts as
+    // changed).
+    bool ChangedSince(uint64_t tick) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changedAt_ > tick) return true;
+        return false;
+    }
+
 private:
     friend class World;
+    void Touch() { changedAt_ = ++changeClock_; }
+
+    static inline uint64_t changeClock_ = 0;
+    uint64_t changedAt_ = ++changeClock_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();

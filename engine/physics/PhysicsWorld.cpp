@@ -226,11 +226,15 @@ void PhysicsWorld::Impl::SyncProxy(Proxy& p) {
 }
 
 bool PhysicsWorld::Impl::ReadTransform(Proxy& p, Vec3& position, Quat& rotation) {
+    detail::PoseSync& s = p.pose;
+    // Nothing on the way to the root changed: the world placement is the one last seen, without working
+    // out the parents' frames.
+    if (s.known && !p.transform->ChangedSince(s.seenAt)) return false;
+    s.seenAt = Transform::ChangeClock();
     const Transform* parent = p.transform->parent();
     const detail::Frame& frame = frames.Of(parent);
     const Vec3 lp = p.transform->localPosition();
     const Quat lr = p.transform->localRotation();
-    detail::PoseSync& s = p.pose;
     if (s.known && s.parent == parent && s.localPosition == lp && s.localRotation == lr &&
         s.parentFrame == frame)
         return false;
@@ -239,6 +243,7 @@ bool PhysicsWorld::Impl::ReadTransform(Proxy& p, Vec3& position, Quat& rotation)
     s.known = true;
     s.parent = parent;
     s.parentFrame = frame;
+    s.toParentKnown = false;
     s.localPosition = lp;
     s.localRotation = lr;
     return true;
@@ -247,19 +252,27 @@ bool PhysicsWorld::Impl::ReadTransform(Proxy& p, Vec3& position, Quat& rotation)
 void PhysicsWorld::Impl::WriteTransform(Proxy& p, Vec3 position, Quat rotation) {
     Transform& t = *p.transform;
     const Transform* parent = t.parent();
-    const Vec3 local = parent ? frames.ToLocal(parent, position) : position;
-    const detail::Frame& frame = frames.Of(parent);
+    detail::PoseSync& s = p.pose;
     if (parent) {
-        t.SetLocalPosition(local);
-        t.SetLocalRotation(frame.q.Conjugate() * rotation);
+        // The parent's frame as last seen holds while nothing above has changed since.
+        if (!s.known || s.parent != parent || parent->ChangedSince(s.seenAt)) {
+            s.parentFrame = frames.Of(parent);
+            s.toParentKnown = false;
+        }
+        if (!s.toParentKnown) {
+            s.toParent = detail::InverseFrame::Of(s.parentFrame);
+            s.toParentKnown = true;
+        }
+        t.SetLocalPosition(s.toParent.Apply(position));
+        t.SetLocalRotation(s.parentFrame.q.Conjugate() * rotation);
     } else {
+        s.parentFrame = detail::IdentityFrame();
         t.SetLocalPosition(position);
         t.SetLocalRotation(rotation);
     }
-    detail::PoseSync& s = p.pose;
     s.known = true;
+    s.seenAt = Transform::ChangeClock();
     s.parent = parent;
-    s.parentFrame = frame;
     s.localPosition = t.localPosition();
     s.localRotation = t.localRotation();
 }

@@ -78,29 +78,33 @@ FrameCache::Entry& FrameCache::EntryOf(const Transform* t) {
     return *(last_ = &e);
 }
 
+InverseFrame InverseFrame::Of(const Frame& frame) {
+    const float* a = frame.m;
+    const float det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
+                      a[2] * (a[3] * a[7] - a[4] * a[6]);
+    const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
+    InverseFrame out;
+    float* b = out.m;
+    b[0] = (a[4] * a[8] - a[5] * a[7]) * inv;
+    b[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
+    b[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
+    b[3] = (a[5] * a[6] - a[3] * a[8]) * inv;
+    b[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
+    b[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
+    b[6] = (a[3] * a[7] - a[4] * a[6]) * inv;
+    b[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
+    b[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
+    out.t = frame.t;
+    return out;
+}
+
 Vec3 FrameCache::ToLocal(const Transform* parent, Vec3 world) {
     Entry& e = EntryOf(parent);
     if (!e.hasInverse) {
-        const float* a = e.frame.m;
-        const float det = a[0] * (a[4] * a[8] - a[5] * a[7]) - a[1] * (a[3] * a[8] - a[5] * a[6]) +
-                          a[2] * (a[3] * a[7] - a[4] * a[6]);
-        const float inv = std::abs(det) > 1e-12f ? 1.0f / det : 0.0f;
-        float* b = e.inverse;
-        b[0] = (a[4] * a[8] - a[5] * a[7]) * inv;
-        b[1] = (a[2] * a[7] - a[1] * a[8]) * inv;
-        b[2] = (a[1] * a[5] - a[2] * a[4]) * inv;
-        b[3] = (a[5] * a[6] - a[3] * a[8]) * inv;
-        b[4] = (a[0] * a[8] - a[2] * a[6]) * inv;
-        b[5] = (a[2] * a[3] - a[0] * a[5]) * inv;
-        b[6] = (a[3] * a[7] - a[4] * a[6]) * inv;
-        b[7] = (a[1] * a[6] - a[0] * a[7]) * inv;
-        b[8] = (a[0] * a[4] - a[1] * a[3]) * inv;
+        e.inverse = InverseFrame::Of(e.frame);
         e.hasInverse = true;
     }
-    const Vec3 d = world - e.frame.t;
-    const float* b = e.inverse;
-    return {b[0] * d.x + b[1] * d.y + b[2] * d.z, b[3] * d.x + b[4] * d.y + b[5] * d.z,
-            b[6] * d.x + b[7] * d.y + b[8] * d.z};
+    return e.inverse.Apply(world);
 }
 
 }  // namespace engine::detail

@@ -30,6 +30,19 @@ struct Frame {
     Frame Child(Vec3 localPosition, Quat localRotation, Vec3 localScale, bool isRoot) const;
 };
 
+// The inverse of a frame's affine map: world points into the frame's local space.
+struct InverseFrame {
+    float m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};  // inverse of the frame's linear part (zero if singular)
+    Vec3 t;                                    // the frame's translation
+
+    static InverseFrame Of(const Frame& frame);
+    Vec3 Apply(Vec3 world) const {
+        const Vec3 d = world - t;
+        return {m[0] * d.x + m[1] * d.y + m[2] * d.z, m[3] * d.x + m[4] * d.y + m[5] * d.z,
+                m[6] * d.x + m[7] * d.y + m[8] * d.z};
+    }
+};
+
 // The frame of the world itself (for root objects).
 inline const Frame& IdentityFrame() {
     static const Frame identity;
@@ -45,7 +58,7 @@ public:
         uint32_t stamp = 0;
         bool hasInverse = false;
         Frame frame;
-        float inverse[9];
+        InverseFrame inverse;
     };
 
     // The frame of `t` itself (nullptr: the world).

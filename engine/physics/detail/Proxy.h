@@ -25,8 +25,12 @@ namespace engine::detail {
 // What the transform of a proxy's object held when the physics world last read or wrote it.
 struct PoseSync {
     bool known = false;
+    uint64_t seenAt = 0;  // the transform clock when the values below were taken (see Transform)
     const Transform* parent = nullptr;
     Frame parentFrame;
+    // Into the parent's local space, worked out from parentFrame when first needed.
+    InverseFrame toParent;
+    bool toParentKnown = false;
     Vec3 localPosition;
     Quat localRotation;
     // World pose of the object's origin after the last two steps (for interpolation).
