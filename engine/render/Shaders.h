@@ -11,12 +11,12 @@ struct Source {
     const char* fragment;
 };
 
-extern const Source kMesh;      // instanced lit meshes: ambient, sun, shadows, fog
-extern const Source kShadow;    // instanced depth-only pass from the light
-extern const Source kSky;       // full-screen gradient or cube sky
-extern const Source kWater;     // faceted waves, tint, sky reflection, sun highlight
-extern const Source kSprite;    // instanced pictures on quads
-extern const Source kParticle;  // instanced camera-facing stars, confetti and dots
+extern const Source kMesh;        // instanced lit meshes: ambient, sun, shadows, fog
+extern const Source kShadow;      // instanced depth-only pass from the light
+extern const Source kSky;         // full-screen gradient or cube sky
+extern const Source kWater;       // faceted waves, tint, sky reflection, sun highlight
+extern const Source kSprite;      // instanced pictures on quads
+extern const Source kParticle;    // instanced camera-facing stars, confetti and dots
 extern const Source kEdgeSmooth;  // full-screen pass from the 3D image to the screen, smoothing edges
 
 }  // namespace engine::shaders
