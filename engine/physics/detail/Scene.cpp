@@ -71,7 +71,12 @@ btVector3 FreeAxes(int mask, int xBit) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     : self(owner), world(w), settings(std::move(s)) {
-    configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for the pairs of a full arena (a few hundred); more come from the heap. Bullet's default
+    // pools of 4096 take 3.6 MB up front.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
     detail::RegisterCapsuleBoxContacts(*dispatcher);
     auto tree = std::make_unique<btDbvtBroadphase>();
