@@ -19,10 +19,10 @@ std::string Failure(const std::filesystem::path& path, const std::string& reason
 
 // Converts the whole file in one pass (sample format, channels, rate). SDL's one-shot converter keeps
 // every frame; its streaming converter drops the resampler's tail, which would cut clips short.
-bool ConvertToMixerFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 bytes, std::vector<float>& out,
-                          std::string& reason) {
+bool ConvertToClipFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 bytes,
+                         std::vector<std::int16_t>& out, std::string& reason) {
     SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_F32SYS,
+    const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
                                         audio_format::kChannels, audio_format::kSampleRate);
     if (built < 0) {
         reason = std::string("unsupported sample format (") + SDL_GetError() + ")";
@@ -42,8 +42,8 @@ bool ConvertToMixerFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32
         return false;
     }
     const std::size_t converted = built == 1 ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
-    out.resize(converted / sizeof(float));
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(float));
+    out.resize(converted / sizeof(std::int16_t));
+    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
     out.resize(out.size() - out.size() % audio_format::kChannels);
     return true;
 }
@@ -69,20 +69,23 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path) {
         SDL_FreeWAV(data);
         return {nullptr, Failure(path, "the file holds no samples")};
     }
-    std::vector<float> samples;
+    std::vector<std::int16_t> samples;
     std::string reason;
-    const bool converted = ConvertToMixerFormat(format, data, bytes, samples, reason);
+    const bool converted = ConvertToClipFormat(format, data, bytes, samples, reason);
     SDL_FreeWAV(data);
     if (!converted) return {nullptr, Failure(path, reason)};
     if (samples.empty()) return {nullptr, Failure(path, "the file holds no samples")};
-    return {FromSamples(path.stem().string(), std::move(samples)), {}};
+    return {std::shared_ptr<const AudioClip>(new AudioClip(path.stem().string(), std::move(samples))), {}};
 }
 
-std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<float> stereoSamples) {
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
+                                                        const std::vector<float>& stereoSamples) {
     assert(stereoSamples.size() % 2 == 0 &&
            "AudioClip::FromSamples takes left/right pairs: pass an even count");
-    stereoSamples.resize(stereoSamples.size() - stereoSamples.size() % 2);
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(stereoSamples)));
+    std::vector<std::int16_t> samples(stereoSamples.size() - stereoSamples.size() % 2);
+    std::transform(stereoSamples.begin(), stereoSamples.begin() + static_cast<std::ptrdiff_t>(samples.size()),
+                   samples.begin(), audio_format::FromFloat);
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples)));
 }
 
 double AudioClip::Seconds() const {

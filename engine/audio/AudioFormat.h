@@ -1,16 +1,32 @@
-// The one sample format the mixer works in: interleaved 32-bit float stereo at 44100 Hz.
-// Clips are converted to it when they load, so mixing never converts or resamples.
+// The sample formats of the audio layer: clips hold interleaved 16-bit stereo at 44100 Hz (converted
+// when they load, half the memory of float samples: the music alone is 4.8 MB instead of 9.7), and the
+// mixer sums its voices in 32-bit float. Mixing therefore never resamples.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace engine::audio_format {
 
 inline constexpr int kSampleRate = 44100;
 inline constexpr int kChannels = 2;
+// A clip sample of 32768 would be full scale; the mixer multiplies by this.
+inline constexpr float kSampleScale = 1.0f / 32768.0f;
 
 inline constexpr double FramesToSeconds(std::size_t frames) {
     return static_cast<double>(frames) / kSampleRate;
+}
+
+inline float ToFloat(std::int16_t sample) {
+    return static_cast<float>(sample) * kSampleScale;
+}
+
+// The nearest clip sample, clamped to the 16-bit range.
+inline std::int16_t FromFloat(float value) {
+    const float scaled = std::round(value * 32768.0f);
+    return static_cast<std::int16_t>(std::clamp(scaled, -32768.0f, 32767.0f));
 }
 
 }  // namespace engine::audio_format

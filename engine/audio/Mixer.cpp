@@ -163,14 +163,16 @@ bool Mixer::Skip(Voice& voice, std::size_t frames) {
 
 bool Mixer::MixInto(Voice& voice, float* out, std::size_t frames) {
     if (voice.gain == 0) return Skip(voice, frames);
-    const float* samples = voice.clip->Samples().data();
+    const std::int16_t* samples = voice.clip->Samples().data();
     const std::size_t length = voice.clip->Frames();
+    const float gain = voice.gain * audio_format::kSampleScale;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t run = std::min(frames - done, length - voice.frame);
-        const float* from = samples + voice.frame * audio_format::kChannels;
+        const std::int16_t* from = samples + voice.frame * audio_format::kChannels;
         float* to = out + done * audio_format::kChannels;
-        for (std::size_t i = 0; i < run * audio_format::kChannels; ++i) to[i] += from[i] * voice.gain;
+        for (std::size_t i = 0; i < run * audio_format::kChannels; ++i)
+            to[i] += static_cast<float>(from[i]) * gain;
         done += run;
         voice.frame += run;
         if (voice.frame == length) {

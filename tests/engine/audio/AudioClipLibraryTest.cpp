@@ -65,17 +65,18 @@ TEST(GameSounds, AllLoadAtSensibleLengthsAndTheMusicLoopsSeamlessly) {
         ASSERT_NE(clip, nullptr) << e.name;
         EXPECT_GE(clip->Seconds(), e.minSeconds) << e.name;
         EXPECT_LE(clip->Seconds(), e.maxSeconds) << e.name;
-        EXPECT_GT(audio_test::Energy(clip->Samples()), 0) << e.name;
+        const std::vector<float> samples = audio_test::Heard(*clip);
+        EXPECT_GT(audio_test::Energy(samples), 0) << e.name;
         if (std::string(e.name) != "music") {
             // An effect starts and ends at silence, so it never clicks in or out.
-            EXPECT_LT(std::fabs(clip->Samples().front()), 0.01f) << e.name;
-            EXPECT_LT(std::fabs(clip->Samples().back()), 0.01f) << e.name;
+            EXPECT_LT(std::fabs(samples.front()), 0.01f) << e.name;
+            EXPECT_LT(std::fabs(samples.back()), 0.01f) << e.name;
         }
     }
     EXPECT_LT(std::filesystem::file_size(folder / "music.wav"), 3u << 20);
 
     // The jump from the last frame back to the first is no bigger than the steps inside the music.
-    const auto& music = library.Find("music")->Samples();
+    const std::vector<float> music = audio_test::Heard(*library.Find("music"));
     double largestStep = 0;
     for (std::size_t i = 2; i < music.size(); i += 2)
         largestStep = std::fmax(largestStep, std::fabs(music[i] - music[i - 2]));

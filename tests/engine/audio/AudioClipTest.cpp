@@ -41,10 +41,10 @@ TEST_P(ClipFormats, ConvertsToMixerFormat) {
     EXPECT_NEAR(load.clip->Seconds(), seconds, 0.005);
 
     // Away from the clip's edges, where the resampler rings, the clip is the same sine at 44100 Hz.
-    const auto& s = load.clip->Samples();
+    const std::vector<float> s = audio_test::Heard(*load.clip);
     const std::size_t edge = engine::audio_format::kSampleRate / 100;
     for (std::size_t f = 0; f < load.clip->Frames(); ++f) {
-        ASSERT_FLOAT_EQ(s[2 * f], s[2 * f + 1]) << "channels differ at frame " << f;
+        ASSERT_EQ(s[2 * f], s[2 * f + 1]) << "channels differ at frame " << f;
         if (f < edge || f + edge >= load.clip->Frames()) continue;
         const double ideal =
             0.5 * std::sin(2 * M_PI * 441 * static_cast<double>(f) / engine::audio_format::kSampleRate);
@@ -61,14 +61,21 @@ INSTANTIATE_TEST_SUITE_P(AudioClip, ClipFormats,
                          [](const auto& param) { return std::string(param.param.label); });
 
 // Same format in and out: the samples arrive bit for bit.
-TEST(AudioClip, MixerFormatFileLoadsExactly) {
+TEST(AudioClip, ClipFormatFileLoadsExactly) {
     TempFolder dir;
     const auto file = dir.path() / "exact.wav";
-    std::vector<float> samples{0.0f, 0.25f, -0.5f, 0.75f, 1.0f, -1.0f};
-    audio_test::WriteFile(file, WavBytes(WavSample::F32, 2, engine::audio_format::kSampleRate, samples));
+    const std::vector<float> samples{0.0f, 0.25f, -0.5f, 0.75f, 1.0f, -1.0f};
+    audio_test::WriteFile(file, WavBytes(WavSample::S16, 2, engine::audio_format::kSampleRate, samples));
     const engine::ClipLoad load = engine::AudioClip::Load(file);
     ASSERT_TRUE(load) << load.error;
-    EXPECT_EQ(load.clip->Samples(), samples);
+    // As the file holds them: each level times 32767, rounded.
+    EXPECT_EQ(load.clip->Samples(), (std::vector<std::int16_t>{0, 8192, -16384, 24575, 32767, -32767}));
+}
+
+// Levels given in [-1, 1] take the nearest 16-bit sample; beyond full scale they clamp.
+TEST(AudioClip, SamplesFromLevelsRoundAndClamp) {
+    const auto clip = engine::AudioClip::FromSamples("levels", {0.5f, -0.5f, 0.1f, -1.0f, 1.0f, -3.0f});
+    EXPECT_EQ(clip->Samples(), (std::vector<std::int16_t>{16384, -16384, 3277, -32768, 32767, -32768}));
 }
 
 struct BadFile {

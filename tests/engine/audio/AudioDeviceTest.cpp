@@ -64,10 +64,11 @@ TEST_F(DiskDevice, PlayingAClipWritesItsSamples) {
     const auto start = std::find_if(written.begin(), written.end(), [](float s) { return s != 0.0f; });
     ASSERT_NE(start, written.end()) << "the device wrote only silence";
     const std::size_t at = static_cast<std::size_t>(start - written.begin());
-    ASSERT_GE(written.size() - at, clip->Samples().size());
-    const std::vector<float> heard(start, start + static_cast<std::ptrdiff_t>(clip->Samples().size()));
-    EXPECT_EQ(heard, clip->Samples());
-    EXPECT_DOUBLE_EQ(audio_test::Energy(written), audio_test::Energy(clip->Samples()));
+    const std::vector<float> samples = audio_test::Heard(*clip);
+    ASSERT_GE(written.size() - at, samples.size());
+    const std::vector<float> heard(start, start + static_cast<std::ptrdiff_t>(samples.size()));
+    EXPECT_EQ(heard, samples);
+    EXPECT_DOUBLE_EQ(audio_test::Energy(written), audio_test::Energy(samples));
 }
 
 TEST_F(DiskDevice, AMutedSourceWritesSilence) {

@@ -74,11 +74,11 @@ TEST_F(AudioPlayerTest, PlayRestartsStopStopsEverything) {
     EXPECT_FALSE(source.IsPlaying());
     EXPECT_EQ(mixer.PlayingCount(), 0u);
 
-    source.SetClip(AudioClip::FromSamples("ramp", {0.1f, 0.1f, 0.2f, 0.2f, 0.3f, 0.3f}));
+    source.SetClip(AudioClip::FromSamples("ramp", {0.125f, 0.125f, 0.25f, 0.25f, 0.375f, 0.375f}));
     source.Play();
     Left(mixer, 2);
     source.Play();
-    EXPECT_EQ(Left(mixer, 1), (std::vector<float>{0.1f}));
+    EXPECT_EQ(Left(mixer, 1), (std::vector<float>{0.125f}));
     EXPECT_EQ(mixer.PlayingCount(), 1u);
 
     source.PlayOneShot(kick);

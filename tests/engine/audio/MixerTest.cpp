@@ -27,11 +27,12 @@ std::vector<float> Render(Mixer& mixer, std::size_t frames) {
 
 TEST(Mixer, MixesVoicesAtTheirGainsAndEndsOneShots) {
     Mixer mixer;
-    const auto clip = Ramp(4, 0.1f);
+    const auto clip = Ramp(4, 0.125f);
     const auto a = mixer.Play(clip, 1.0f, false);
     const auto b = mixer.Play(clip, 0.5f, false);
     const auto out = Render(mixer, 6);
-    const std::vector<float> expected{0.15f, 0.15f, 0.3f, 0.3f, 0.45f, 0.45f, 0.6f, 0.6f, 0, 0, 0, 0};
+    const std::vector<float> expected{0.1875f, 0.1875f, 0.375f, 0.375f, 0.5625f, 0.5625f,
+                                      0.75f,   0.75f,   0,      0,      0,       0};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(out[i], expected[i], 1e-6) << i;
     EXPECT_FALSE(mixer.IsPlaying(a));
     EXPECT_FALSE(mixer.IsPlaying(b));
@@ -40,14 +41,14 @@ TEST(Mixer, MixesVoicesAtTheirGainsAndEndsOneShots) {
 
 TEST(Mixer, LoopWrapsWithoutAGapAcrossBuffers) {
     Mixer mixer;
-    const auto id = mixer.Play(Ramp(3, 0.1f), 1.0f, true);
+    const auto id = mixer.Play(Ramp(3, 0.125f), 1.0f, true);
     std::vector<float> left;
     for (int buffer = 0; buffer < 4; ++buffer) {
         const auto out = Render(mixer, 2);
         left.push_back(out[0]);
         left.push_back(out[2]);
     }
-    const std::vector<float> expected{0.1f, 0.2f, 0.3f, 0.1f, 0.2f, 0.3f, 0.1f, 0.2f};
+    const std::vector<float> expected{0.125f, 0.25f, 0.375f, 0.125f, 0.25f, 0.375f, 0.125f, 0.25f};
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(left[i], expected[i], 1e-6) << i;
     EXPECT_TRUE(mixer.IsPlaying(id));
 
@@ -72,11 +73,11 @@ TEST(Mixer, LoudSumsBendBelowFullScale) {
 
 TEST(Mixer, SilentVoicesKeepTheirPlace) {
     Mixer mixer;
-    const auto muted = mixer.Play(Ramp(4, 0.1f), 0.0f, false);
+    const auto muted = mixer.Play(Ramp(4, 0.125f), 0.0f, false);
     for (float s : Render(mixer, 2)) EXPECT_EQ(s, 0.0f);
     EXPECT_TRUE(mixer.IsPlaying(muted));
     mixer.SetGain(muted, 1.0f);
-    EXPECT_NEAR(Render(mixer, 1)[0], 0.3f, 1e-6);
+    EXPECT_NEAR(Render(mixer, 1)[0], 0.375f, 1e-6);
 }
 
 TEST(Mixer, StopAndStaleIdsAreHarmless) {

@@ -1,5 +1,5 @@
 // Test helpers: WAV files of any sample kind, channel count and rate, written byte by byte so the
-// loader is checked against files it did not write itself; tones; and a log catcher.
+// loader is checked against files it did not write itself; tones; clips as heard; and a log catcher.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioFormat.h"
 #include "engine/core/Log.h"
 
 namespace audio_test {
@@ -66,6 +68,14 @@ inline std::vector<float> Tone(float hz, double seconds, int rate, int channels,
             amplitude * static_cast<float>(std::sin(2 * M_PI * hz * static_cast<double>(i) / rate));
         for (int c = 0; c < channels; ++c) out.push_back(s);
     }
+    return out;
+}
+
+// A clip's samples as the mixer hears them at full gain.
+inline std::vector<float> Heard(const engine::AudioClip& clip) {
+    std::vector<float> out;
+    out.reserve(clip.Samples().size());
+    for (const std::int16_t s : clip.Samples()) out.push_back(engine::audio_format::ToFloat(s));
     return out;
 }
 

@@ -26,7 +26,10 @@ using engine::LogType;
 using engine::Mixer;
 using game::SoundManager;
 
-// Every clip holds one constant level, so the mix of a frame is the sum of the levels sounding.
+// Every clip holds one constant level, so the mix of a frame is the sum of the levels sounding (each
+// level to the nearest 16-bit sample, so sums are checked to within a few such steps).
+constexpr float kLevelStep = 4.0f / 32768.0f;
+
 ClipRef Level(std::string name, float level, std::size_t frames) {
     return AudioClip::FromSamples(std::move(name), std::vector<float>(2 * frames, level));
 }
@@ -91,7 +94,7 @@ TEST_F(SoundManagerTest, StoppingMusicFirstSetsUpTheLoopingMusicSourceWithoutPla
     EXPECT_EQ(mixer.PlayingCount(), 0u);
 
     manager.PLayBGM(true);
-    EXPECT_FLOAT_EQ(Heard(), 0.05f);
+    EXPECT_NEAR(Heard(), 0.05f, kLevelStep);
     manager.PLayBGM(true);  // restarts the music rather than adding a second voice or source
     EXPECT_EQ(mixer.PlayingCount(), 1u);
     EXPECT_EQ(manager.gameObject().GetComponents<AudioSource>().size(), 1u);
@@ -108,7 +111,7 @@ TEST_F(SoundManagerTest, MusicPlaysThroughASourceAlreadyOnTheManagersObject) {
     manager.PLayBGM(true);
     EXPECT_EQ(manager.audioSource.Get(), &present);
     EXPECT_EQ(manager.gameObject().GetComponents<AudioSource>().size(), 1u);
-    EXPECT_FLOAT_EQ(Heard(), 0.025f);
+    EXPECT_NEAR(Heard(), 0.025f, kLevelStep);
 }
 
 TEST_F(SoundManagerTest, AnEffectSoundsByItsExactClipName) {
@@ -129,7 +132,7 @@ TEST_F(SoundManagerTest, AnEffectSoundsByItsExactClipName) {
         SCOPED_TRACE(std::string(c.name));
         manager.PlayAudio(c.name);
         EXPECT_EQ(mixer.PlayingCount(), c.heard > 0 ? 1u : 0u);
-        EXPECT_FLOAT_EQ(Heard(), c.heard);
+        EXPECT_NEAR(Heard(), c.heard, kLevelStep);
         manager.audioSource->Stop();
     }
 }
@@ -149,7 +152,7 @@ TEST_F(SoundManagerTest, EffectsSoundOverTheMusicOnTheSameSourceAndMuteSilencesB
     manager.PLayBGM(true);
     manager.PlayAudio(game::SoundType::kick1);
     manager.PlayAudio(game::SoundType::countdown);
-    EXPECT_FLOAT_EQ(Heard(), 0.05f + 0.2f + 0.1f);
+    EXPECT_NEAR(Heard(), 0.05f + 0.2f + 0.1f, kLevelStep);
     EXPECT_TRUE(manager.audioSource->isPlaying());
 
     // The second source exists from the first effect on, and stays silent.
@@ -165,7 +168,7 @@ TEST_F(SoundManagerTest, EffectsSoundOverTheMusicOnTheSameSourceAndMuteSilencesB
     manager.PlayAudio(game::SoundType::kick2);
     EXPECT_EQ(Heard(), 0.0f);
     manager.SetMuteInfo(false);
-    EXPECT_FLOAT_EQ(Heard(), 0.05f + 0.2f + 0.1f + 0.3f);
+    EXPECT_NEAR(Heard(), 0.05f + 0.2f + 0.1f + 0.3f, kLevelStep);
 }
 
 TEST_F(SoundManagerTest, CallsBeforeTheMusicSourceExistsWarnAndPlayNothing) {
@@ -204,7 +207,7 @@ TEST(SoundManagerScene, TheSceneCopyIsTheInstanceWithTheClipsItsFileNames) {
     manager.PlayAudio(game::SoundType::countdown);
     float frame[2] = {};
     Mixer::Shared().Render(frame, 1);
-    EXPECT_FLOAT_EQ(frame[0], 0.05f + 0.1f);
+    EXPECT_NEAR(frame[0], 0.05f + 0.1f, kLevelStep);
     engine::Log::SetEcho(true);
 }
 
