@@ -105,4 +105,14 @@ bool FunctionsLoaded();
 // True while an SDL GL context is current on this thread: GL objects may be deleted.
 bool ContextCurrent();
 
+// How every texture of ours is sampled, on the texture bound to `target`: linear magnification and
+// clamped edges (also in depth for cube maps); minFilter says how it shrinks.
+inline void SetClampedSampling(GLenum target, GLint minFilter = GL_LINEAR) {
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, minFilter);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace engine::gl

@@ -88,6 +88,19 @@ protected:
         ASSERT_TRUE(load) << load.error;
     }
 
+    // The four-quarters picture "quarters" (red, green / blue, yellow) on a 3 x 3 sprite facing a camera
+    // 5 m away, over a plain background without shadows.
+    SpriteRenderer& QuartersFacingTheCamera() {
+        AddQuartersPicture("quarters", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0});
+        RenderSettings::Current().shadowDistance = 0;
+        Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+        camera.clearFlags = Camera::ClearFlags::SolidColor;
+        SpriteRenderer& picture = world_->CreateObject("Picture").AddComponent<SpriteRenderer>();
+        picture.sprite = "quarters";
+        picture.size = {3, 3};
+        return picture;
+    }
+
     // Renders some frames and reads the last one back through a PNG file.
     PixelImage Shoot(const std::string& name, int frames = 3) {
         for (int i = 0; i < frames; ++i) world_->Frame(1.0f / 60.0f);
@@ -247,14 +260,7 @@ TEST_F(RendererScreenshotTest, ShadowDarkensTheGroundBehindABoxUpToTheShadowDist
 
 TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
     const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
-    AddQuartersPicture("quarters", red, green, blue, yellow);
-    RenderSettings::Current().shadowDistance = 0;
-    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
-    camera.clearFlags = Camera::ClearFlags::SolidColor;
-    GameObject& go = world_->CreateObject("Picture");
-    SpriteRenderer& picture = go.AddComponent<SpriteRenderer>();
-    picture.sprite = "quarters";
-    picture.size = {3, 3};
+    SpriteRenderer& picture = QuartersFacingTheCamera();
     struct Case {
         bool flipX, flipY;
         Color topLeft, bottomRight;
@@ -275,15 +281,8 @@ TEST_F(RendererScreenshotTest, PicturesShowUprightAndFlip) {
 // new one made from its file and looks as it did.
 TEST_F(RendererScreenshotTest, APictureOutOfSightGivesBackItsTextureAndLooksTheSameWhenBack) {
     const Color red{1, 0, 0}, green{0, 1, 0}, blue{0, 0, 1}, yellow{1, 1, 0};
-    AddQuartersPicture("quarters", red, green, blue, yellow);
+    GameObject& go = QuartersFacingTheCamera().gameObject();
     sprites_->SetIdleFrames(5);
-    RenderSettings::Current().shadowDistance = 0;
-    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
-    camera.clearFlags = Camera::ClearFlags::SolidColor;
-    GameObject& go = world_->CreateObject("Picture");
-    SpriteRenderer& picture = go.AddComponent<SpriteRenderer>();
-    picture.sprite = "quarters";
-    picture.size = {3, 3};
     const Sprite& sprite = *sprites_->Find("quarters");
     const PixelImage before = Shoot("picture_before_idle", 1);
     EXPECT_NE(sprite.texture, 0u);
