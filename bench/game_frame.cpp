@@ -2,9 +2,11 @@
 //   BM_GameFrame6x6: one 1/60 s frame of a round on a 6 × 6 board with 35 bots roaming and the player
 //     standing (goal: median at most 1.0 ms on one core).
 //   BM_LevelsByBoard: thirty levels from level 11 on (where every board size comes up) played by the
-//     built-in player; game seconds simulated per wall
-//     second on each board size (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6), and the peak
-//     resident memory of the process (goal for a headless run: at most 60 MB).
+//     built-in player; game seconds simulated per wall second on each board size (goals: at least
+//     1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the average bodies,
+//     awake bodies and touching pairs per board size, and the peak resident memory of the process (goal
+//     for a headless run: at most 60 MB). Levels play out differently after any change to the
+//     simulation, so compare the fixed frame above, or best-of-several runs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
