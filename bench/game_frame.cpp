@@ -7,6 +7,9 @@
 //     awake bodies and touching pairs per board size, and the peak resident memory of the process (goal
 //     for a headless run: at most 60 MB). Levels play out differently after any change to the
 //     simulation, so compare the fixed frame above, or best-of-several runs.
+//   BM_FirstLevel3x3: level 1 (3 × 3, 8 bots) played by the built-in player on twelve seeds: the same
+//     game on every run while the simulation is unchanged, so its instruction count compares changes
+//     (valgrind --tool=callgrind --toggle-collect='engine::World::Frame*' ... --benchmark_filter=First).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -150,6 +153,25 @@ void BM_LevelsByBoard(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_FirstLevel3x3(benchmark::State& state) {
+    for (auto _ : state) {
+        double wall = 0, simulated = 0;
+        for (uint64_t seed = 1; seed <= 12; ++seed) {
+            Game game(seed, 1, 1);
+            game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+            while (!game.session().Finished()) {
+                const Clock::time_point start = Clock::now();
+                game.world().Frame(kFrame);
+                wall += std::chrono::duration<double>(Clock::now() - start).count();
+                simulated += kFrame;
+            }
+        }
+        state.counters["speed_3x3"] = simulated / wall;
+        state.counters["game_s"] = simulated;
+    }
+}
+BENCHMARK(BM_FirstLevel3x3)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
