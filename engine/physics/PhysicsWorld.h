@@ -30,6 +30,9 @@ struct PhysicsSettings {
     Vec3 gravity{0, -9.81f, 0};
     LayerMatrix layers;        // which layers collide; all of them unless content says otherwise
     int solverIterations = 8;  // velocity iterations of the constraint solver per step
+    // Of those, the first ones that also work on joints (0: all of them). A limp ragdoll's joints take
+    // most of a step's solving; they hold together well enough in fewer passes than contacts need.
+    int jointSolverIterations = 0;
     // Render() shows moving bodies between their last two physics poses (and EndFrame() puts the physics
     // poses back); a world nothing draws (headless) turns this off and always shows the physics poses.
     bool interpolatePoses = true;

@@ -38,11 +38,12 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
     // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
-    // solver passes hold the characters on their platforms and the ragdolls' joints together as well as
-    // eight, for much less work with a kicked bot in the air.
+    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
+    // bot's limbs together: its joints are most of the solving while it is in the air.
     PhysicsSettings physics;
     physics.interpolatePoses = !options_.headless;
     physics.solverIterations = 5;
+    physics.jointSolverIterations = 3;
     physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
     // After physics, so that ragdolls are shown with the physics world's interpolated poses.
     animation_ = std::make_unique<AnimationSystem>(*world_);

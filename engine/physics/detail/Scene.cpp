@@ -498,6 +498,7 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
         cone->setLimit(joint.swing1_ * rad, joint.swing2_ * rad, joint.twist_ * rad);
         c = cone;
     }
+    if (settings.jointSolverIterations > 0) c->setOverrideNumSolverIterations(settings.jointSolverIterations);
     if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;
     a.joints.push_back(&joint);

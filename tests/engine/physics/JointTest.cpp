@@ -41,35 +41,49 @@ Chain HangChain(engine::World& world, int count, Joint::Type type) {
     return chain;
 }
 
+// Solved in every pass, and as the game solves them: five passes, joints in the first three only.
+struct Solving {
+    int passes;
+    int jointPasses;
+    float gap;  // the largest gap allowed between links
+};
+constexpr Solving kSolvings[] = {{8, 0, 0.03f}, {5, 3, 0.04f}};
+
 TEST_F(PhysicsTest, JointedChainStaysTogetherAndSettlesBelowItsPivot) {
-    for (Joint::Type type : {Joint::Type::ConeTwist, Joint::Type::Hinge}) {
-        engine::World local;
-        engine::PhysicsWorld localPhysics(local);
-        Chain chain = HangChain(local, 4, type);
-        // Swing it: a push across the chain's plane at the bottom link.
-        local.Frame(0.02f);
-        Body(*chain.links.back()).SetVelocity({0, 0, 3});
-        for (int i = 0; i < 250; ++i) {
+    for (const Solving solving : kSolvings)
+        for (Joint::Type type : {Joint::Type::ConeTwist, Joint::Type::Hinge}) {
+            engine::World local;
+            engine::PhysicsSettings settings;
+            settings.solverIterations = solving.passes;
+            settings.jointSolverIterations = solving.jointPasses;
+            engine::PhysicsWorld localPhysics(local, settings);
+            Chain chain = HangChain(local, 4, type);
+            // Swing it: a push across the chain's plane at the bottom link.
             local.Frame(0.02f);
-            for (size_t k = 1; k < chain.links.size(); ++k) {
-                // The link's top sits at the bottom of the one above it.
-                const engine::Transform& above = chain.links[k - 1]->transform();
-                const Vec3 bottom = above.TransformPoint({0, -0.5f, 0});
-                ASSERT_LT(engine::Distance(bottom, chain.links[k]->transform().position()), 0.03f)
-                    << (type == Joint::Type::Hinge ? "hinge" : "cone") << " link " << k << " step " << i;
+            Body(*chain.links.back()).SetVelocity({0, 0, 3});
+            for (int i = 0; i < 250; ++i) {
+                local.Frame(0.02f);
+                for (size_t k = 1; k < chain.links.size(); ++k) {
+                    // The link's top sits at the bottom of the one above it.
+                    const engine::Transform& above = chain.links[k - 1]->transform();
+                    const Vec3 bottom = above.TransformPoint({0, -0.5f, 0});
+                    ASSERT_LT(engine::Distance(bottom, chain.links[k]->transform().position()), solving.gap)
+                        << (type == Joint::Type::Hinge ? "hinge" : "cone") << " link " << k << " step " << i
+                        << " joint passes " << solving.jointPasses;
+                }
+                for (size_t k = 1; k < chain.links.size(); ++k) {
+                    const float bend = engine::Angle(chain.links[k - 1]->transform().rotation(),
+                                                     chain.links[k]->transform().rotation());
+                    const float limit = type == Joint::Type::Hinge ? 60.0f : 45.0f;
+                    ASSERT_LT(bend, limit + 8.0f)
+                        << "link " << k << " step " << i << " joint passes " << solving.jointPasses;
+                }
             }
-            for (size_t k = 1; k < chain.links.size(); ++k) {
-                const float bend = engine::Angle(chain.links[k - 1]->transform().rotation(),
-                                                 chain.links[k]->transform().rotation());
-                const float limit = type == Joint::Type::Hinge ? 60.0f : 45.0f;
-                ASSERT_LT(bend, limit + 8.0f) << "link " << k << " step " << i;
-            }
+            EXPECT_LT(engine::Distance(chain.links[0]->transform().position(), Vec3{}), 0.02f);
+            // Hanging still: the last link's bottom right below the pivot.
+            const Vec3 tip = chain.links.back()->transform().TransformPoint({0, -0.5f, 0});
+            EXPECT_NEAR(tip.y, -2.0f, 0.1f);
         }
-        EXPECT_LT(engine::Distance(chain.links[0]->transform().position(), Vec3{}), 0.02f);
-        // Hanging still: the last link's bottom right below the pivot.
-        const Vec3 tip = chain.links.back()->transform().TransformPoint({0, -0.5f, 0});
-        EXPECT_NEAR(tip.y, -2.0f, 0.1f);
-    }
 }
 
 TEST_F(PhysicsTest, JointOfACopiedTemplateHoldsTheCopy) {
