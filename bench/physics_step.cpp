@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
@@ -301,7 +302,7 @@ struct RawScene {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<engine::detail::BuiltShape> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> statics;

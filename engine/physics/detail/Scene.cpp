@@ -14,6 +14,7 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
+#include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
@@ -88,8 +89,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         configuration.get());
+    dynamics = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       configuration.get());
     dynamics->setGravity(detail::ToBt(settings.gravity));
     dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Static objects only change their bounds when we move them (and then we update them ourselves).

@@ -1,6 +1,7 @@
 // Rigid bodies against what mechanics predicts: free fall, resting contact, kinematic motion without
 // gravity, the constraint mask, instant velocity changes, teleports by code, release of a frozen
-// platform under a sleeping body, and template copies that simulate on their own.
+// platform under a sleeping body, fast bodies against a thin plate, and template copies that simulate on
+// their own.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -30,6 +31,20 @@ TEST_F(PhysicsTest, FallingBoxFollowsGravityThenRestsOnTheStaticBox) {
     EXPECT_NEAR(box.transform().position().x, 0.0f, 1e-3f);
     EXPECT_LT(Body(box).velocity().Length(), 0.05f);
     EXPECT_LT(engine::Angle(box.transform().rotation(), Quat::Identity()), 1.0f);
+}
+
+TEST_F(PhysicsTest, FastBodiesStopOnAThinPlateInsteadOfPassingThrough) {
+    // A step at these speeds carries the ball well past the plate: only the sweep of fast bodies stops it.
+    Box("Plate", {0, 0, 0}, {4, 0.05f, 4}, Motion::Static);
+    for (const float speed : {30.0f, 60.0f}) {
+        engine::GameObject& ball = Ball("Ball", {0, 2, 0}, 0.1f, Motion::Dynamic);
+        Steps(1);
+        Body(ball).SetVelocity({0, -speed, 0});
+        Simulate(0.5f);
+        EXPECT_GT(ball.transform().position().y, 0) << speed << " m/s";
+        world.Destroy(ball);
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedByMovePositionCarriesNoGravity) {
