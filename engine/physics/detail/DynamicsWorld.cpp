@@ -2,6 +2,29 @@
 
 namespace engine::detail {
 
+btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {
+    for (int i = 0; i < dampings_.size(); ++i)
+        if (dampings_[i].damping == damping && dampings_[i].timeStep == timeStep) return dampings_[i].factor;
+    // A body's drag rarely changes; should many come and go, start afresh rather than grow.
+    if (dampings_.size() >= 16) dampings_.resize(0);
+    const btScalar factor = btPow(btScalar(1) - damping, timeStep);
+    dampings_.push_back({damping, timeStep, factor});
+    return factor;
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject()) continue;
+        // Bullet's damping, v·(1 − d)^dt, as applyDamping does it (our bodies use no additional damping).
+        body->setLinearVelocity(body->getLinearVelocity() *
+                                DampingFactor(body->getLinearDamping(), timeStep));
+        body->setAngularVelocity(body->getAngularVelocity() *
+                                 DampingFactor(body->getAngularDamping(), timeStep));
+        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    }
+}
+
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
     // Bullet predicts each body's whole pose to test how far its centre moves; the centre alone, worked
