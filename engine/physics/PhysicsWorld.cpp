@@ -176,7 +176,8 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         if (p.kind == Proxy::Kind::AttachedTrigger || !p.inWorld) continue;
         SyncProxy(p);
         // Attached triggers go where the body is now, unless it has not moved since they were placed.
-        if (p.kind == Proxy::Kind::Body && !(p.object->getWorldTransform() == p.followersAt))
+        if (p.kind == Proxy::Kind::Body && !p.followers.empty() &&
+            !(p.object->getWorldTransform() == p.followersAt))
             PlaceFollowers(p);
     }
     if (reinserted) ResolveJoints();
