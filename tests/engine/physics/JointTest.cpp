@@ -1,5 +1,5 @@
 // Joints hold bodies together at their anchors and keep within their limits, from the pose they had
-// when they entered the world, also in a template copy.
+// when they entered the world (also one code gave them just before), also in a template copy.
 #include "engine/physics/Joint.h"
 
 #include <algorithm>
@@ -94,6 +94,29 @@ TEST_F(PhysicsTest, JointOfACopiedTemplateHoldsTheCopy) {
     auto joint = second->gameObject().GetComponent<Joint>();
     EXPECT_TRUE(joint->IsActive());
     EXPECT_EQ(joint->connectedBody().Get(), first->gameObject().GetComponent<engine::Rigidbody>().Get());
+}
+
+TEST_F(PhysicsTest, JointRestsAtThePoseCodeGaveItsBodiesBeforeTheFirstStep) {
+    // The parent is turned after its body joined the world, in the same frame as the joint: the joint's
+    // rest is that turned pose, so the limb, made there too, stays put within its narrow cone.
+    engine::GameObject& parent = world.CreateObject("Parent");
+    parent.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    const Quat turn = Quat::AngleAxis(90, Vec3::Forward());
+    parent.transform().SetRotation(turn);
+    engine::GameObject& limb = world.CreateObject("Limb");
+    limb.transform().SetRotation(turn);
+    limb.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.08f);
+    capsule.SetHeight(0.5f);
+    capsule.SetCenter({0, -0.25f, 0});
+    auto& joint = limb.AddComponent<Joint>();
+    joint.SetAxis({0, -1, 0});
+    joint.SetConeLimits(5, 5, 5);
+    joint.SetConnectedBody(engine::Ref<engine::Rigidbody>(Body(parent)));
+    Simulate(1);
+    EXPECT_LT(engine::Angle(limb.transform().rotation(), turn), 1.0f);
+    EXPECT_LT(engine::Distance(limb.transform().position(), {}), 0.01f);
 }
 
 // One limb on a joint to a still parent that is turned away from the world's axes (so a mix-up of the
