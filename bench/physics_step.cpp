@@ -26,6 +26,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
+#include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -300,7 +302,7 @@ struct RawScene {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<engine::detail::BuiltShape> shapes;
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
@@ -424,17 +426,15 @@ struct RawScene {
                 const btTransform frameA(Bt(frame), Bt(-com));
                 const btTransform frameB(Bt(inv * own * frame),
                                          Bt(inv * (ownPos - pt.position()) - parentCom));
+                // Our constraint types, like our contact generator: part of what a direct user would copy.
                 btTypedConstraint* c;
-                if (j.type() == engine::Joint::Type::Hinge) {
-                    auto* h = new btHingeConstraint(*body, *parent, frameA, frameB);
-                    h->setLimit(j.low() * engine::kDeg2Rad, j.high() * engine::kDeg2Rad, 0.9f, 0.3f, 0.0f);
-                    c = h;
-                } else {
-                    auto* cone = new btConeTwistConstraint(*body, *parent, frameA, frameB);
-                    cone->setLimit(j.swing1() * engine::kDeg2Rad, j.swing2() * engine::kDeg2Rad,
-                                   j.twist() * engine::kDeg2Rad);
-                    c = cone;
-                }
+                constexpr float rad = engine::kDeg2Rad;
+                if (j.type() == engine::Joint::Type::Hinge)
+                    c = new engine::detail::HingeConstraint(*body, *parent, frameA, frameB, j.low() * rad,
+                                                            j.high() * rad);
+                else
+                    c = new engine::detail::ConeTwistConstraint(
+                        *body, *parent, frameA, frameB, j.swing1() * rad, j.swing2() * rad, j.twist() * rad);
                 dynamics.addConstraint(c, true);
                 constraints.emplace_back(c);
                 group.joints.push_back(c);

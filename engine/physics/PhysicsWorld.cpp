@@ -160,9 +160,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
         for (const auto& object : batch)
             if (GameObject* go = object.Get(); go && !go->destroyed()) Rebuild(*go);
     }
-    ResolveJoints();
 
-    bool reinserted = false;
     for (size_t i = 0; i < proxies.size(); ++i) {
         Proxy& p = *proxies[i];
         if (p.owner->layer() != p.layer) {
@@ -171,15 +169,16 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
             Extract(p);
             p.layer = p.owner->layer();
             if (wasIn) Insert(p);
-            reinserted = true;
         }
         if (p.kind == Proxy::Kind::AttachedTrigger || !p.inWorld) continue;
         SyncProxy(p);
         // Attached triggers go where the body is now, unless it has not moved since they were placed.
-        if (p.kind == Proxy::Kind::Body && !(p.object->getWorldTransform() == p.followersAt))
+        if (p.kind == Proxy::Kind::Body && !p.followers.empty() &&
+            !(p.object->getWorldTransform() == p.followersAt))
             PlaceFollowers(p);
     }
-    if (reinserted) ResolveJoints();
+    // Joints join last: a new joint's rest pose is the one its bodies have now, after code moved them.
+    ResolveJoints();
 }
 
 void PhysicsWorld::Impl::SyncProxy(Proxy& p) {

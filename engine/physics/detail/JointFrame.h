@@ -1,5 +1,5 @@
-// The orientation of a joint's frame in its body's local frame: Bullet's cone-twist joint twists about
-// the frame's first axis, its hinge turns about the third; the secondary axis fixes the rest.
+// The orientation of a joint's frame in its body's local frame: the cone-twist constraint twists about
+// the frame's first axis, the hinge turns about the third; the secondary axis fixes the rest.
 #pragma once
 
 #include "engine/core/Math.h"

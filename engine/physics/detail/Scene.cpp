@@ -14,6 +14,8 @@
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
+#include "engine/physics/detail/DynamicsWorld.h"
+#include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -87,8 +89,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                         configuration.get());
+    dynamics = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                       configuration.get());
     dynamics->setGravity(detail::ToBt(settings.gravity));
     dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
     // Static objects only change their bounds when we move them (and then we update them ourselves).
@@ -488,16 +490,12 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     constexpr float rad = kDeg2Rad;
     // Without a connected body the joint holds on to the world, whose frame is fixed where it was configured.
     btRigidBody& other = b ? *b->rigid() : btTypedConstraint::getFixedBody();
-    if (hinge) {
-        auto* h = new btHingeConstraint(*a.rigid(), other, frameA, frameB);
-        // No bounce off the limits: a limp limb comes to rest against them.
-        h->setLimit(joint.low_ * rad, joint.high_ * rad, 0.9f, 0.3f, 0.0f);
-        c = h;
-    } else {
-        auto* cone = new btConeTwistConstraint(*a.rigid(), other, frameA, frameB);
-        cone->setLimit(joint.swing1_ * rad, joint.swing2_ * rad, joint.twist_ * rad);
-        c = cone;
-    }
+    if (hinge)
+        c = new detail::HingeConstraint(*a.rigid(), other, frameA, frameB, joint.low_ * rad,
+                                        joint.high_ * rad);
+    else
+        c = new detail::ConeTwistConstraint(*a.rigid(), other, frameA, frameB, joint.swing1_ * rad,
+                                            joint.swing2_ * rad, joint.twist_ * rad);
     if (settings.jointSolverIterations > 0) c->setOverrideNumSolverIterations(settings.jointSolverIterations);
     if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;

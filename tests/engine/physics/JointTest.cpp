@@ -1,6 +1,11 @@
 // Joints hold bodies together at their anchors and keep within their limits, from the pose they had
-// when they entered the world, also in a template copy.
+// when they entered the world (also one code gave them just before), also in a template copy.
 #include "engine/physics/Joint.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -104,5 +109,125 @@ TEST_F(PhysicsTest, JointOfACopiedTemplateHoldsTheCopy) {
     EXPECT_TRUE(joint->IsActive());
     EXPECT_EQ(joint->connectedBody().Get(), first->gameObject().GetComponent<engine::Rigidbody>().Get());
 }
+
+TEST_F(PhysicsTest, JointRestsAtThePoseCodeGaveItsBodiesBeforeTheFirstStep) {
+    // The parent is turned after its body joined the world, in the same frame as the joint: the joint's
+    // rest is that turned pose, so the limb, made there too, stays put within its narrow cone.
+    engine::GameObject& parent = world.CreateObject("Parent");
+    parent.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    const Quat turn = Quat::AngleAxis(90, Vec3::Forward());
+    parent.transform().SetRotation(turn);
+    engine::GameObject& limb = world.CreateObject("Limb");
+    limb.transform().SetRotation(turn);
+    limb.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.08f);
+    capsule.SetHeight(0.5f);
+    capsule.SetCenter({0, -0.25f, 0});
+    auto& joint = limb.AddComponent<Joint>();
+    joint.SetAxis({0, -1, 0});
+    joint.SetConeLimits(5, 5, 5);
+    joint.SetConnectedBody(engine::Ref<engine::Rigidbody>(Body(parent)));
+    Simulate(1);
+    EXPECT_LT(engine::Angle(limb.transform().rotation(), turn), 1.0f);
+    EXPECT_LT(engine::Distance(limb.transform().position(), {}), 0.01f);
+}
+
+// One limb on a joint to a still parent that is turned away from the world's axes (so a mix-up of the
+// two frames shows), pushed by a steady torque or set spinning, without gravity.
+struct LimbCase {
+    const char* name;
+    Joint::Type type;
+    Vec3 torque;  // in the parent's frame, held for the whole run
+    Vec3 spin;    // initial angular velocity in the parent's frame, radians per second
+    float seconds;
+    // Expected angles of the limb against its rest pose in degrees: the swing of the twist (or hinge)
+    // axis, with the share of it toward the secondary axis, and the turn about the axis.
+    float swing, towardSecondary, twist;
+};
+
+// The limb hangs along −y from the joint at its top; cone-twist limits 40° toward the secondary axis
+// (+z), 20° across (x) and 30° of twist; hinge about x from −30° to 60°.
+constexpr Vec3 kLimbAxis{0, -1, 0};
+constexpr Vec3 kLimbSecondary{0, 0, 1};
+
+class JointLimitTest : public PhysicsTest, public ::testing::WithParamInterface<LimbCase> {};
+
+TEST_P(JointLimitTest, LimbMovesFreelyInsideItsLimitsAndStopsAtThem) {
+    const LimbCase& c = GetParam();
+    const Quat parentTurn = Quat::Euler(25, 70, -15);
+    engine::GameObject& parent = world.CreateObject("Parent");
+    parent.transform().SetPosition({1, 2, 3});
+    parent.transform().SetRotation(parentTurn);
+    parent.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    engine::GameObject& limb = world.CreateObject("Limb");
+    limb.transform().SetPosition({1, 2, 3});
+    limb.transform().SetRotation(parentTurn);
+    auto& body = limb.AddComponent<engine::Rigidbody>();
+    body.SetUseGravity(false);
+    body.SetAngularDrag(0);
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.SetRadius(0.08f);
+    capsule.SetHeight(0.5f);
+    capsule.SetCenter({0, -0.25f, 0});
+    auto& joint = limb.AddComponent<Joint>();
+    joint.SetType(c.type);
+    joint.SetConnectedBody(engine::Ref<engine::Rigidbody>(Body(parent)));
+    if (c.type == Joint::Type::Hinge) {
+        joint.SetAxis(Vec3::Right());
+        joint.SetHingeLimits(-30, 60);
+    } else {
+        joint.SetAxis(kLimbAxis);
+        joint.SetSecondaryAxis(kLimbSecondary);
+        joint.SetConeLimits(40, 20, 30);
+    }
+    Steps(1);
+    if (c.spin != Vec3{}) {
+        // Turning about the joint, not about the centre of mass.
+        const Vec3 w = parentTurn * c.spin;
+        body.SetAngularVelocity(w);
+        body.SetVelocity(Cross(w, body.worldCenterOfMass() - limb.transform().position()));
+    }
+    for (int i = 0; i < static_cast<int>(c.seconds / engine::Time::kFixedDeltaTime); ++i) {
+        if (c.torque != Vec3{}) body.AddTorque(parentTurn * c.torque);
+        Steps(1);
+        ASSERT_LT(engine::Distance(limb.transform().position(), {1, 2, 3}), 0.02f) << c.name << " step " << i;
+    }
+    // The limb's turn against its rest pose, in the parent's frame.
+    const Quat turn = parentTurn.Conjugate() * limb.transform().rotation();
+    const Vec3 axis = c.type == Joint::Type::Hinge ? Vec3::Right() : kLimbAxis;
+    const Vec3 moved = turn * axis;
+    const float swing = std::acos(std::clamp(Dot(moved, axis), -1.0f, 1.0f)) * engine::kRad2Deg;
+    const float twist = 2 * std::atan2(Dot(Vec3{turn.x, turn.y, turn.z}, axis), turn.w) * engine::kRad2Deg;
+    EXPECT_NEAR(swing, c.swing, 2.5f) << c.name;
+    EXPECT_NEAR(std::remainder(twist, 360.0f), c.twist, 2.5f) << c.name;
+    if (c.type == Joint::Type::ConeTwist && c.swing > 1) {
+        const Vec3 across = moved - axis * Dot(moved, axis);
+        EXPECT_NEAR(Dot(across.Normalized(), kLimbSecondary), c.towardSecondary, 0.05f) << c.name;
+    }
+}
+
+// Torques of 0.5 N·m bring the limb to any limit well within the run; a spin of 1 rad/s for 0.3 s turns
+// it 17° when nothing holds it back.
+INSTANTIATE_TEST_SUITE_P(
+    Limits, JointLimitTest,
+    ::testing::Values(
+        LimbCase{"cone swings freely inside", Joint::Type::ConeTwist, {}, {-1, 0, 0}, 0.3f, 17.2f, 1, 0},
+        LimbCase{"cone twists freely inside", Joint::Type::ConeTwist, {}, {0, -1, 0}, 0.3f, 0, 0, 17.2f},
+        LimbCase{"cone held at swing 1", Joint::Type::ConeTwist, {-0.5f, 0, 0}, {}, 1.5f, 40, 1, 0},
+        LimbCase{"cone held at swing 1 reversed", Joint::Type::ConeTwist, {0.5f, 0, 0}, {}, 1.5f, 40, -1, 0},
+        LimbCase{"cone held at swing 2", Joint::Type::ConeTwist, {0, 0, 0.5f}, {}, 1.5f, 20, 0, 0},
+        LimbCase{"cone held at twist", Joint::Type::ConeTwist, {0, -0.2f, 0}, {}, 1.5f, 0, 0, 30},
+        LimbCase{"cone held at twist reversed", Joint::Type::ConeTwist, {0, 0.2f, 0}, {}, 1.5f, 0, 0, -30},
+        LimbCase{"hinge turns freely inside", Joint::Type::Hinge, {}, {1, 0, 0}, 0.3f, 0, 0, 17.2f},
+        LimbCase{"hinge stops at its high end", Joint::Type::Hinge, {0.5f, 0, 0}, {}, 1.5f, 0, 0, 60},
+        LimbCase{"hinge stops at its low end", Joint::Type::Hinge, {-0.5f, 0, 0}, {}, 1.5f, 0, 0, -30},
+        LimbCase{"hinge keeps to its axis", Joint::Type::Hinge, {0, 0.5f, 0.5f}, {0, 0, 1}, 1.0f, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<LimbCase>& param) {
+        std::string name = param.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Rigid bodies against what mechanics predicts: free fall, resting contact, kinematic motion without
-// gravity, the constraint mask, instant velocity changes, teleports by code, release of a frozen
-// platform under a sleeping body, and template copies that simulate on their own.
+// gravity, the constraint mask, instant velocity changes, drag, teleports by code, release of a frozen
+// platform under a sleeping body, fast bodies against a thin plate, and template copies that simulate on
+// their own.
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "PhysicsFixture.h"
 
@@ -30,6 +33,51 @@ TEST_F(PhysicsTest, FallingBoxFollowsGravityThenRestsOnTheStaticBox) {
     EXPECT_NEAR(box.transform().position().x, 0.0f, 1e-3f);
     EXPECT_LT(Body(box).velocity().Length(), 0.05f);
     EXPECT_LT(engine::Angle(box.transform().rotation(), Quat::Identity()), 1.0f);
+}
+
+TEST_F(PhysicsTest, DragSlowsEachBodyByItsOwnRate) {
+    // Side by side, without gravity: drag d per second makes v' = v / (1 + d·dt) each step, for each
+    // body with its own d, and the same for angular drag.
+    struct Case {
+        float drag, angularDrag;
+    };
+    const Case cases[] = {{0, 0}, {0.5f, 3}, {2, 0.5f}, {6, 0}};
+    std::vector<engine::GameObject*> balls;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        engine::GameObject& ball = Ball("Ball", {3.0f * static_cast<float>(i), 5, 0}, 0.3f, Motion::Dynamic);
+        Body(ball).SetUseGravity(false);
+        Body(ball).SetDrag(cases[i].drag);
+        Body(ball).SetAngularDrag(cases[i].angularDrag);
+        balls.push_back(&ball);
+    }
+    Steps(1);
+    for (auto* ball : balls) {
+        Body(*ball).SetVelocity({4, 0, 0});
+        Body(*ball).SetAngularVelocity({0, 5, 0});
+    }
+    constexpr int kSteps = 30;
+    Steps(kSteps);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const float linear = 4 / std::pow(1 + cases[i].drag * kDt, static_cast<float>(kSteps));
+        const float angular = 5 / std::pow(1 + cases[i].angularDrag * kDt, static_cast<float>(kSteps));
+        EXPECT_NEAR(Body(*balls[i]).velocity().x, linear, 0.01f * linear) << "drag " << cases[i].drag;
+        EXPECT_NEAR(Body(*balls[i]).angularVelocity().y, angular, 0.01f * angular)
+            << "angular drag " << cases[i].angularDrag;
+    }
+}
+
+TEST_F(PhysicsTest, FastBodiesStopOnAThinPlateInsteadOfPassingThrough) {
+    // A step at these speeds carries the ball well past the plate: only the sweep of fast bodies stops it.
+    Box("Plate", {0, 0, 0}, {4, 0.05f, 4}, Motion::Static);
+    for (const float speed : {30.0f, 60.0f}) {
+        engine::GameObject& ball = Ball("Ball", {0, 2, 0}, 0.1f, Motion::Dynamic);
+        Steps(1);
+        Body(ball).SetVelocity({0, -speed, 0});
+        Simulate(0.5f);
+        EXPECT_GT(ball.transform().position().y, 0) << speed << " m/s";
+        world.Destroy(ball);
+        Steps(1);
+    }
 }
 
 TEST_F(PhysicsTest, KinematicBodyMovedByMovePositionCarriesNoGravity) {
