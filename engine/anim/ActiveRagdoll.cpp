@@ -88,6 +88,11 @@ void ActiveRagdoll::OnDisable() {
     system_ = nullptr;
 }
 
+const std::vector<Muscle>& ActiveRagdoll::muscles() const {
+    if (const HumanoidRig* rig = rig_.Get()) rig->EnsurePosed();
+    return muscles_;
+}
+
 void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
     for (const Muscle& m : muscles_)
         if (m.rigidbody && m.rigidbody->transform().parent() == &transform())
@@ -97,6 +102,7 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
     muscleOfBone_.clear();
     hasTargets_ = false;
     rig_ = Ref<HumanoidRig>(rig);
+    rig.EnsurePosed();  // the bodies start where the bones are
     const std::shared_ptr<const RigDescription>& description = rig.description();
     if (!description) {
         Log::Warning("ActiveRagdoll on '" + gameObject().name() +
@@ -172,6 +178,7 @@ void ActiveRagdoll::CaptureTargets() {
     if (!rig_ || muscles_.empty() || !rig_->description()) return;
     const HumanoidRig& rig = *rig_;
     if (!AllBonesAlive(rig)) return;
+    rig.EnsurePosed();
     const RigDescription& d = *rig.description();
     // Poses relative to the rig's object, composed down the hierarchy (bones carry no scale).
     std::vector<Vec3>& position = scratchPositions_;
@@ -289,6 +296,7 @@ void ActiveRagdoll::ShowOnBones() {
     if (!rootBody || !rootBody->simulated()) return;
     const HumanoidRig& rig = *rig_;
     if (!AllBonesAlive(rig)) return;
+    rig.EnsurePosed();  // the bones keep the animated pose of the parts no body shows
     const RigDescription& d = *rig.description();
     const size_t n = d.bones.size();
     keptRotations_.resize(n);

@@ -62,7 +62,9 @@ public:
     // Builds the bodies and joints from the rig's ragdoll description, at the rig's current pose, each
     // body on this object's layer; replaces any built before. totalMass is shared by the parts' shares.
     void Build(HumanoidRig& rig, float totalMass = 10);
-    const std::vector<Muscle>& muscles() const { return muscles_; }
+    // The muscles, their target bones showing the animated pose of the last animation phase (posed here
+    // first where the rig is posed on demand).
+    const std::vector<Muscle>& muscles() const;
     Ref<HumanoidRig> target() const { return rig_; }
     // The root muscle's body (the pelvis): where the ragdoll is.
     Ref<Rigidbody> rootBody() const {
