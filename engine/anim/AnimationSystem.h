@@ -4,10 +4,10 @@
 //     pins pull toward during the next fixed steps.
 //   Render(): every active ragdoll shows its bodies on the rig's bones, so the model is drawn where the
 //     ragdoll is (with the physics world's interpolated poses, hence register after PhysicsWorld).
-// In a world nothing draws, a rig is posed only when something reads its bones (see
-// HumanoidRig::EnsurePosed): the state machines still move on every frame, and the bones read show
-// exactly the pose they would have had. Register it after the PhysicsWorld and before the renderer.
-// Destroy it before its scene world.
+// In a world nothing draws, a rig is posed, and a ragdoll's show (taken in Render) put on it, only when
+// something reads its bones (see HumanoidRig::EnsurePosed): the state machines still move on every
+// frame, and the bones read show exactly what they would have shown. Register it after the PhysicsWorld
+// and before the renderer. Destroy it before its scene world.
 #pragma once
 
 #include <vector>

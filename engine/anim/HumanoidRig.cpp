@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/ActiveRagdoll.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 
@@ -66,13 +67,19 @@ HumanoidRig::HumanoidRig(const HumanoidRig& other)
       positionScale_(other.positionScale_) {}
 
 void HumanoidRig::EnsurePosed() const {
-    // Showing a pose changes no list: the animators only set bones.
+    // Putting a pose or a show on the bones changes no list: both only set bones.
     for (const Ref<Animator>& animator : pendingPoses_)
         if (Animator* a = animator.Get()) {
             a->listed_ = false;
             a->ShowPose();
         }
     pendingPoses_.clear();
+    for (const Ref<ActiveRagdoll>& ragdoll : pendingShows_)
+        if (ActiveRagdoll* r = ragdoll.Get()) {
+            r->showListed_ = false;
+            r->PutShowOnBones();
+        }
+    pendingShows_.clear();
 }
 
 void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const RigLook& look) {

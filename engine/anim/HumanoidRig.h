@@ -16,6 +16,7 @@
 namespace engine {
 
 class Animator;
+class ActiveRagdoll;
 
 class HumanoidRig final : public Behaviour<HumanoidRig> {
 public:
@@ -28,8 +29,9 @@ public:
     const std::shared_ptr<const RigDescription>& description() const { return description_; }
 
     int boneCount() const { return static_cast<int>(bones_.size()); }
-    // Puts on the bones the pose their animator chose in the last animation phase, where the animation
-    // system left it for a reader (in a world nothing draws); otherwise they show it already.
+    // Puts on the bones the pose their animator chose in the last animation phase, and then the show of
+    // an active ragdoll's bodies taken in the render phase, where the animation system left them for a
+    // reader (in a world nothing draws); otherwise the bones show them already.
     void EnsurePosed() const;
 
     // The bone object, or nullptr when that bone was destroyed or the index is out of range.
@@ -49,12 +51,15 @@ public:
 
 private:
     friend class Animator;
+    friend class ActiveRagdoll;
     std::shared_ptr<const RigDescription> description_;
     std::vector<Ref<Transform>> bones_;
     std::vector<Vec3> restPositions_;
     float positionScale_ = 1;
-    // Animators whose chosen pose the bones may not show yet, in the order they chose it.
+    // Animators whose chosen pose the bones may not show yet, in the order they chose it, and ragdolls
+    // whose show of their bodies is taken but not yet on the bones (it goes over the pose).
     mutable std::vector<Ref<Animator>> pendingPoses_;
+    mutable std::vector<Ref<ActiveRagdoll>> pendingShows_;
 };
 
 }  // namespace engine

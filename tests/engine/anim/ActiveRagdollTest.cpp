@@ -107,12 +107,15 @@ struct LateHips : engine::Behaviour<LateHips> {
     void LateUpdate() override { x = hips->localPosition().x; }
 };
 
-// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown.
+// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown. It
+// reads the bones as any reader does, so that a world posing on demand brings them up to date.
 struct DrawProbe final : engine::Subsystem {
+    const engine::HumanoidRig* rig = nullptr;
     const engine::Transform* hips = nullptr;
     const engine::Transform* pelvis = nullptr;
     Vec3 drawnHips, shownPelvis;
     void Render() override {
+        rig->EnsurePosed();
         drawnHips = hips->position();
         shownPelvis = pelvis->position();
     }
@@ -123,6 +126,7 @@ TEST_P(RagdollInBothWorlds, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween
     auto& late = bot.root->AddComponent<LateHips>();
     late.hips = bot.rig->bone("Hips");
     DrawProbe probe;
+    probe.rig = bot.rig;
     probe.hips = bot.rig->bone("Hips");
     probe.pelvis = &bot.ragdoll->rootBody()->transform();
     world.AddSubsystem(probe);  // after the animation system, as the renderer is

@@ -2,12 +2,15 @@
 // every frame, the other only now and then through what the game reads (a sleeping ragdoll's muscle
 // targets, the model's bounds, the bones after EnsurePosed). Whenever it is read it shows exactly what its
 // twin shows, through blends, interrupted blends, jumps and replays; left unread, its bones hold still.
+// A kicked bot's ragdoll, limp, pinned again, put to sleep and woken, is read exactly as in a drawn world.
 #include <functional>
 
 #include "AnimFixture.h"
+#include "RagdollFixture.h"
 #include "engine/anim/ActiveRagdoll.h"
 
 using namespace anim_test;
+using engine::Vec3;
 
 namespace {
 
@@ -100,6 +103,52 @@ TEST_F(PoseOnDemand, ARigReadNowAndThenShowsWhatItsTwinReadEveryFrameShows) {
         }
     }
     EXPECT_EQ(nextRead, reads.size());
+}
+
+// A bot kicked while it runs, then as the game treats it: limp, pinned again over a few frames, its
+// ragdoll put to sleep and woken by the next kick. Read between frames, where game code reads (the
+// model's bounds each few frames, the muscles' targets on waking), in a world that draws or not.
+std::vector<Vec3> KickedBotReadings(bool poseEveryFrame) {
+    engine::World world;
+    engine::PhysicsWorld physics{world, GameLayers()};
+    engine::AnimationSystem animation{world, {.poseEveryFrame = poseEveryFrame}};
+    engine::GameObject& ground = world.CreateObject("Ground");
+    ground.SetLayer(9);
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
+    const Bot bot = MakeBot(world, "Bot", {});
+    bot.animator->Play("Run 3");
+    engine::ActiveRagdoll& ragdoll = *bot.ragdoll;
+    const auto weights = [&](float w) {
+        ragdoll.muscleWeight = w;
+        ragdoll.pinWeight = w;
+    };
+    std::vector<Vec3> readings;
+    for (int frame = 0; frame < 150; ++frame) {
+        if (frame == 20) {
+            weights(0);
+            ragdoll.rootBody()->AddForce({3, 2, 1}, engine::ForceMode::VelocityChange);
+        }
+        if (frame >= 70 && frame < 80) weights(static_cast<float>(frame - 69) / 10);  // getting up
+        if (frame == 95) ragdoll.gameObject().SetActive(false);
+        if (frame == 120) {
+            for (const engine::Muscle& m : ragdoll.muscles()) readings.push_back(m.target->position());
+            ragdoll.gameObject().SetActive(true);
+            weights(0);
+        }
+        world.Frame(1.0f / 60);
+        if (frame % 3 == 0) readings.push_back(bot.rig->WorldBoundsCenter());
+    }
+    return readings;
+}
+
+TEST(PoseOnDemandRagdoll, AKickedBotIsReadExactlyAsInADrawnWorld) {
+    engine::Log::SetEcho(false);
+    const std::vector<Vec3> drawn = KickedBotReadings(true);
+    const std::vector<Vec3> onDemand = KickedBotReadings(false);
+    ASSERT_EQ(onDemand.size(), drawn.size());
+    for (size_t i = 0; i < drawn.size(); ++i) EXPECT_EQ(onDemand[i], drawn[i]) << "reading " << i;
+    EXPECT_GT(engine::Distance(drawn[12], drawn[6]), 0.1f) << "the kick sends the model flying";
 }
 
 }  // namespace
