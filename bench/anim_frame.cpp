@@ -1,8 +1,9 @@
 // Cost of the animation phase on the shipped rig, clips and controller:
 //   BM_PoseRigs/N: N character models running (the roaming bots of a round), each animator posing its
 //     rig once per 1/60 s frame; ns_per_rig is the cost of one animator's frame.
-//   BM_PoseRigsBlending/N: the same with every model changing its run every quarter second, so that
-//     nearly every frame of every model blends two clips.
+//   BM_PoseRigsBlending/N/D: the same with every model changing its run every quarter second, so that
+//     nearly every frame of every model blends two clips; D 1 in a drawn world, 0 in a headless one where
+//     nothing reads the rigs (the state machines alone, and the poses an interrupted blend starts from).
 //   BM_KickedRagdollPhases/N: N kicked models whose active ragdolls are awake: per frame the animation
 //     phase (bones restored, rigs posed, targets captured) and the render phase (bodies shown on bones).
 #include <benchmark/benchmark.h>
@@ -40,10 +41,10 @@ struct Crowd {
     std::vector<engine::Animator*> animators;
     std::vector<engine::HumanoidRig*> rigs;
 
-    explicit Crowd(int count, bool withPhysics = false) {
+    explicit Crowd(int count, bool withPhysics = false, bool drawn = true) {
         engine::Log::SetEcho(false);
         if (withPhysics) physics = std::make_unique<engine::PhysicsWorld>(world);
-        animation = std::make_unique<engine::AnimationSystem>(world);
+        animation = std::make_unique<engine::AnimationSystem>(world, engine::AnimationSettings{drawn});
         for (int i = 0; i < count; ++i) {
             engine::GameObject& model = world.CreateObject("Bot " + std::to_string(i));
             model.transform().SetPosition({static_cast<float>(i % 6) * 3, 0, static_cast<float>(i / 6) * 3});
@@ -75,7 +76,7 @@ BENCHMARK(BM_PoseRigs)->Arg(35)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_PoseRigsBlending(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    Crowd crowd(count);
+    Crowd crowd(count, false, state.range(1) != 0);
     int frame = 0;
     for (auto _ : state) {
         // Each model picks its next run at its own frame of every quarter second (the blends last 0.15 s).
@@ -89,7 +90,7 @@ void BM_PoseRigsBlending(benchmark::State& state) {
     }
     ReportPerRig(state, count);
 }
-BENCHMARK(BM_PoseRigsBlending)->Arg(35)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PoseRigsBlending)->Args({35, 1})->Args({35, 0})->Unit(benchmark::kMicrosecond);
 
 void BM_KickedRagdollPhases(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));

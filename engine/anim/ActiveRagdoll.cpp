@@ -83,12 +83,20 @@ void ActiveRagdoll::OnEnable() {
 }
 
 void ActiveRagdoll::OnDisable() {
+    // The bones end as putting the show on them and taking it back leaves them.
+    if (showPending_ && rig_) rig_->EnsurePosed();
     RestoreBones();
     if (system_) system_->Remove(*this);
     system_ = nullptr;
 }
 
+const std::vector<Muscle>& ActiveRagdoll::muscles() const {
+    if (const HumanoidRig* rig = rig_.Get()) rig->EnsurePosed();
+    return muscles_;
+}
+
 void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
+    if (rig_) rig_->EnsurePosed();  // a pending show of the old bodies goes on the bones first
     for (const Muscle& m : muscles_)
         if (m.rigidbody && m.rigidbody->transform().parent() == &transform())
             world().DestroyImmediate(m.rigidbody->gameObject());
@@ -97,6 +105,7 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
     muscleOfBone_.clear();
     hasTargets_ = false;
     rig_ = Ref<HumanoidRig>(rig);
+    rig.EnsurePosed();  // the bodies start where the bones are
     const std::shared_ptr<const RigDescription>& description = rig.description();
     if (!description) {
         Log::Warning("ActiveRagdoll on '" + gameObject().name() +
@@ -161,17 +170,12 @@ bool ActiveRagdoll::AllBonesAlive(const HumanoidRig& rig) const {
     return static_cast<size_t>(rig.boneCount()) == muscleOfBone_.size();
 }
 
-// A body's world rotation; the bodies hang under this object, whose rotation the caller worked out once.
-Quat ActiveRagdoll::BodyRotation(const Rigidbody& body, Quat ownRotation) const {
-    const Transform& t = body.transform();
-    return t.parent() == &transform() ? (ownRotation * t.localRotation()).Normalized() : t.rotation();
-}
-
 void ActiveRagdoll::CaptureTargets() {
     hasTargets_ = false;
     if (!rig_ || muscles_.empty() || !rig_->description()) return;
     const HumanoidRig& rig = *rig_;
     if (!AllBonesAlive(rig)) return;
+    rig.EnsurePosed();
     const RigDescription& d = *rig.description();
     // Poses relative to the rig's object, composed down the hierarchy (bones carry no scale).
     std::vector<Vec3>& position = scratchPositions_;
@@ -289,35 +293,79 @@ void ActiveRagdoll::ShowOnBones() {
     if (!rootBody || !rootBody->simulated()) return;
     const HumanoidRig& rig = *rig_;
     if (!AllBonesAlive(rig)) return;
+    TakeShow(rig, *rootBody);
+    if (system_ && !system_->settings().poseEveryFrame) {
+        if (!showListed_) {
+            rig.pendingShows_.emplace_back(*this);
+            showListed_ = true;
+        }
+        return;
+    }
+    rig.EnsurePosed();  // the bones keep the animated pose of the parts no body shows
+    PutShowOnBones();
+}
+
+void ActiveRagdoll::TakeShow(const HumanoidRig& rig, const Rigidbody& rootBody) {
+    show_.base = rig.transform().rotation();
+    show_.own = transform().rotation();
+    const size_t n = muscles_.size();
+    show_.turns.resize(n);
+    show_.rotations.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Rigidbody* body = muscles_[i].rigidbody.Get();
+        if (!body) {
+            show_.turns[i] = BodyTurn::None;
+        } else if (const Transform& t = body->transform(); t.parent() == &transform()) {
+            // The bodies hang under this object, whose rotation is worked out once.
+            show_.turns[i] = BodyTurn::Local;
+            show_.rotations[i] = t.localRotation();
+        } else {
+            show_.turns[i] = BodyTurn::World;
+            show_.rotations[i] = t.rotation();
+        }
+    }
+    // As Transform::SetPosition works it out, so the root bone lands on the root body exactly.
+    const Vec3 root = rootBody.transform().position();
+    const Transform* rootParent = rig.bone(muscles_.front().bone)->parent();
+    show_.rootPosition = rootParent ? rootParent->InverseTransformPoint(root) : root;
+    showPending_ = true;
+}
+
+void ActiveRagdoll::PutShowOnBones() {
+    if (!showPending_) return;
+    showPending_ = false;
+    if (!rig_ || show_.turns.size() != muscles_.size() || muscles_.empty()) return;
+    const HumanoidRig& rig = *rig_;
+    if (!AllBonesAlive(rig)) return;
     const RigDescription& d = *rig.description();
     const size_t n = d.bones.size();
     keptRotations_.resize(n);
     std::vector<Quat>& world = scratchRotations_;
     world.resize(n);
-    const Quat base = rig.transform().rotation();
-    const Quat own = transform().rotation();
     for (const int bone : posedBones_) {
         const auto b = static_cast<size_t>(bone);
         Transform* t = rig.bone(bone);
         const int parent = d.bones[b].parent;
-        const Quat parentRotation = parent < 0 ? base : world[static_cast<size_t>(parent)];
+        const Quat parentRotation = parent < 0 ? show_.base : world[static_cast<size_t>(parent)];
         const int muscle = muscleOfBone_[b];
-        const Rigidbody* body = muscle >= 0 ? muscles_[static_cast<size_t>(muscle)].rigidbody.Get() : nullptr;
+        const BodyTurn turn = muscle >= 0 ? show_.turns[static_cast<size_t>(muscle)] : BodyTurn::None;
         if (muscle >= 0) keptRotations_[b] = t->localRotation();
-        if (body) {
-            world[b] = BodyRotation(*body, own);
-            t->SetLocalRotation(parentRotation.Conjugate() * world[b]);
-        } else {
+        if (turn == BodyTurn::None) {
             world[b] = (parentRotation * t->localRotation()).Normalized();
+            continue;
         }
+        const Quat r = show_.rotations[static_cast<size_t>(muscle)];
+        world[b] = turn == BodyTurn::Local ? (show_.own * r).Normalized() : r;
+        t->SetLocalRotation(parentRotation.Conjugate() * world[b]);
     }
     Transform* rootBone = rig.bone(muscles_.front().bone);
     keptRootPosition_ = rootBone->localPosition();
-    rootBone->SetPosition(rootBody->transform().position());
+    rootBone->SetLocalPosition(show_.rootPosition);
     showing_ = true;
 }
 
 void ActiveRagdoll::RestoreBones() {
+    showPending_ = false;  // a show never put on the bones leaves them as they are
     if (!showing_) return;
     showing_ = false;
     if (!rig_) return;

@@ -6,10 +6,12 @@
 // at 1 and 1 it follows the animation closely. After a moment at pin weight 1 the joints rest, the pins
 // alone keeping every body on the animated pose (half the cost of a running crowd); any lower pin
 // weight brings them back before the next step. The model is drawn where the ragdoll is: each frame its
-// bodies are shown on the rig's bones (see AnimationSystem). The muscles list is in the rig's fixed
-// order, so two ragdolls of the same rig pair up muscle by muscle.
+// bodies are shown on the rig's bones (see AnimationSystem); where the rig is posed on demand, the show
+// is taken then and put on the bones when they are read. The muscles list is in the rig's fixed order,
+// so two ragdolls of the same rig pair up muscle by muscle.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,7 +64,8 @@ public:
     // Builds the bodies and joints from the rig's ragdoll description, at the rig's current pose, each
     // body on this object's layer; replaces any built before. totalMass is shared by the parts' shares.
     void Build(HumanoidRig& rig, float totalMass = 10);
-    const std::vector<Muscle>& muscles() const { return muscles_; }
+    // The muscles; where the rig is posed on demand, their target bones are brought up to date first.
+    const std::vector<Muscle>& muscles() const;
     Ref<HumanoidRig> target() const { return rig_; }
     // The root muscle's body (the pelvis): where the ragdoll is.
     Ref<Rigidbody> rootBody() const {
@@ -81,10 +84,23 @@ protected:
 
 private:
     friend class AnimationSystem;
+    friend class HumanoidRig;
+    // Where the bodies were at the render phase, as the show works from them: per muscle the body's
+    // local rotation under this object or its world rotation (or no body), and the root bone's local
+    // position that puts it on the root body.
+    enum class BodyTurn : uint8_t { None, Local, World };
+    struct Show {
+        Quat base, own;  // the model's and this object's world rotations
+        std::vector<BodyTurn> turns;
+        std::vector<Quat> rotations;
+        Vec3 rootPosition;
+    };
+    void TakeShow(const HumanoidRig& rig, const Rigidbody& rootBody);
+    // Puts the show taken on the bones (their animated pose already there), unless it is no longer due.
+    void PutShowOnBones();
     void HoldJoints(bool hold);
     void MapBones(const RigDescription& rig);
     bool AllBonesAlive(const HumanoidRig& rig) const;
-    Quat BodyRotation(const Rigidbody& body, Quat ownRotation) const;
 
     Ref<HumanoidRig> rig_;
     std::vector<Muscle> muscles_;
@@ -108,6 +124,9 @@ private:
     std::vector<Quat> keptRotations_;
     Vec3 keptRootPosition_;
     bool showing_ = false;
+    Show show_;
+    bool showPending_ = false;  // show_ is taken but not on the bones yet
+    bool showListed_ = false;   // on the rig's list of pending shows
     // Working space of the per-frame steps.
     std::vector<Vec3> scratchPositions_;
     std::vector<Quat> scratchRotations_;

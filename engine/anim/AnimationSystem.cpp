@@ -17,7 +17,8 @@ std::vector<std::pair<const World*, AnimationSystem*>>& Registry() {
 }
 }  // namespace
 
-AnimationSystem::AnimationSystem(World& world) : world_(world) {
+AnimationSystem::AnimationSystem(World& world, AnimationSettings settings)
+    : world_(world), settings_(settings) {
     for (const auto& [w, s] : Registry())
         if (w == &world)
             Log::Assertion(

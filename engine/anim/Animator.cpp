@@ -19,11 +19,13 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    ShowPose();  // the bones keep the last pose, as when it was shown at once
     if (system_) system_->Remove(*this);
     system_ = nullptr;
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    ShowPose();  // a pending pose names states of the old controller
     controller_ = std::move(controller);
     boundRig_ = nullptr;
     Restart();
@@ -172,7 +174,9 @@ void Animator::Fire(const AnimatorTransition& t) {
     if (t.duration <= 0) {
         blend_ = {};
     } else if (blend_.active) {
-        // Interrupted mid-blend: blend on from the pose shown now.
+        // Interrupted mid-blend: blend on from the pose shown now (put on the bones first if it waits for
+        // a reader).
+        ShowPose();
         frozen_ = pose_;
         blend_ = {true, -1, 0, 0, t.duration};
     } else {
@@ -215,7 +219,16 @@ void Animator::Advance(float dt) {
         }
         EvaluateTransitions();
     }
-    PoseRig();
+    chosen_ = {state_, time_, blend_};
+    posePending_ = true;
+    if (system_ && !system_->settings().poseEveryFrame) {
+        if (!listed_) {
+            rig_->pendingPoses_.emplace_back(*this);
+            listed_ = true;
+        }
+        return;
+    }
+    ShowPose();
 }
 
 bool Animator::Bind() {
@@ -223,6 +236,7 @@ bool Animator::Bind() {
         rig_ = GetComponent<HumanoidRig>();
         if (!rig_) rig_ = GetComponentInChildren<HumanoidRig>(true);
         if (!rig_) return false;
+        listed_ = false;
     }
     const RigDescription* rig = rig_->description().get();
     if (!rig) return false;
@@ -247,7 +261,8 @@ bool Animator::Bind() {
         p->moved.assign(n, 0);
         p->clip = -1;
     }
-    shown_.assign(n, 1);  // whatever the bones show now, the first pose puts them right
+    shown_.assign(n, 1);   // whatever the bones show now, the first pose puts them right
+    posePending_ = false;  // a pose chosen for the bones of the rig's last build
     boundRig_ = rig;
     return true;
 }
@@ -266,15 +281,23 @@ void Animator::Sample(int state, float time, Pose& out) const {
                                       out.offsets);
 }
 
+void Animator::ShowPose() {
+    if (!posePending_) return;
+    posePending_ = false;
+    // A rig rebuilt since has other bones; its next pose comes with the next frame.
+    if (rig_ && rig_->description().get() == boundRig_) PoseRig();
+}
+
 void Animator::PoseRig() {
-    Sample(state_, time_, pose_);
-    if (blend_.active) {
+    const Blend& blend = chosen_.blend;
+    Sample(chosen_.state, chosen_.time, pose_);
+    if (blend.active) {
         const Pose* from = &frozen_;
-        if (blend_.source >= 0) {
-            Sample(blend_.source, blend_.sourceTime, sourcePose_);
+        if (blend.source >= 0) {
+            Sample(blend.source, blend.sourceTime, sourcePose_);
             from = &sourcePose_;
         }
-        const float w = blend_.duration > 0 ? std::clamp(blend_.elapsed / blend_.duration, 0.0f, 1.0f) : 1.0f;
+        const float w = blend.duration > 0 ? std::clamp(blend.elapsed / blend.duration, 0.0f, 1.0f) : 1.0f;
         // Bones at rest on both sides stay at rest.
         for (size_t i = 0; i < pose_.rotations.size(); ++i) {
             if (!from->moved[i] && !pose_.moved[i]) continue;

@@ -1,6 +1,8 @@
 // The animator of a character model: runs a controller's state machine on the parameters game code sets
-// and poses the HumanoidRig on its object (or below it) each frame, in the animation phase. A trigger
-// stays set until a transition that tests it fires or it is reset; Play jumps to a state at once.
+// and poses the HumanoidRig on its object (or below it) each frame, in the animation phase (where the
+// animation system poses on demand, it chooses the pose each frame and puts it on the bones once they
+// are read, see HumanoidRig::EnsurePosed). A trigger stays set until a transition that tests it fires
+// or it is reset; Play jumps to a state at once.
 // Replay mode (StartPlayback) holds the state machine still and poses the rig at the playback time;
 // StopPlayback ends it. Unknown parameter or state names are logged as warnings and change nothing.
 // A template copy keeps the controller and speed and starts afresh in the default state.
@@ -57,7 +59,8 @@ public:
     float normalizedTime() const;
     bool IsInTransition() const { return blend_.active; }
 
-    // Moves the state machine on by dt seconds and poses the rig; the animation system calls it.
+    // Moves the state machine on by dt seconds and poses the rig (or, posing on demand, chooses the pose
+    // the rig is to show); the animation system calls it.
     void Advance(float dt);
 
 protected:
@@ -66,6 +69,7 @@ protected:
 
 private:
     friend class AnimationSystem;
+    friend class HumanoidRig;
     // One frame's local pose of every bone: rotation from rest and offset from the rest position.
     struct Pose {
         std::vector<Quat> rotations;
@@ -81,6 +85,12 @@ private:
         float elapsed = 0;
         float duration = 0;
     };
+    // What the rig is to show: the state, its time and the blend as the last Advance left them.
+    struct Choice {
+        int state = 0;
+        float time = 0;
+        Blend blend;
+    };
 
     void Restart();
     int Parameter(std::string_view name, const char* use) const;
@@ -89,6 +99,8 @@ private:
     void EvaluateTransitions();
     bool Bind();
     void Sample(int state, float time, Pose& out) const;
+    // Puts the chosen pose on the bones unless they show it already.
+    void ShowPose();
     void PoseRig();
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -113,6 +125,9 @@ private:
     Pose pose_, sourcePose_, frozen_;
     // Bones the last pose put away from rest: bones no clip moves are written once back at rest, then left.
     std::vector<uint8_t> shown_;
+    Choice chosen_;
+    bool posePending_ = false;  // the bones do not show chosen_ yet
+    bool listed_ = false;       // on the rig's list of pending poses
     AnimationSystem* system_ = nullptr;
 };
 

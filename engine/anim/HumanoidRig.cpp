@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/ActiveRagdoll.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -57,6 +59,29 @@ void AddShape(GameObject& go, const BoneShapeDef& def, Vec3 stretch, Color color
 
 }  // namespace
 
+HumanoidRig::HumanoidRig(const HumanoidRig& other)
+    : Behaviour<HumanoidRig>(other),
+      description_(other.description_),
+      bones_(other.bones_),
+      restPositions_(other.restPositions_),
+      positionScale_(other.positionScale_) {}
+
+void HumanoidRig::EnsurePosed() const {
+    // Putting a pose or a show on the bones changes no list: both only set bones.
+    for (const Ref<Animator>& animator : pendingPoses_)
+        if (Animator* a = animator.Get()) {
+            a->listed_ = false;
+            a->ShowPose();
+        }
+    pendingPoses_.clear();
+    for (const Ref<ActiveRagdoll>& ragdoll : pendingShows_)
+        if (ActiveRagdoll* r = ragdoll.Get()) {
+            r->showListed_ = false;
+            r->PutShowOnBones();
+        }
+    pendingShows_.clear();
+}
+
 void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const RigLook& look) {
     for (const auto& b : bones_)
         if (b && b->parent() == &transform()) world().DestroyImmediate(b->gameObject());
@@ -95,6 +120,7 @@ Transform* HumanoidRig::bone(std::string_view name) const {
 }
 
 void HumanoidRig::WorldBounds(Vec3& min, Vec3& max) const {
+    EnsurePosed();
     min = {1e30f, 1e30f, 1e30f};
     max = {-1e30f, -1e30f, -1e30f};
     bool any = false;

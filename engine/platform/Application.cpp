@@ -45,8 +45,11 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     physics.solverIterations = 5;
     physics.jointSolverIterations = 3;
     physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
-    // After physics, so that ragdolls are shown with the physics world's interpolated poses.
-    animation_ = std::make_unique<AnimationSystem>(*world_);
+    // After physics, so that ragdolls are shown with the physics world's interpolated poses. Headless,
+    // a rig is posed only when something reads its bones.
+    AnimationSettings animation;
+    animation.poseEveryFrame = !options_.headless;
+    animation_ = std::make_unique<AnimationSystem>(*world_, animation);
     audio_ = std::make_unique<AudioSubsystem>();
     world_->AddSubsystem(*audio_);
     ui_ = std::make_unique<UiSystem>(*world_, input_.get());

@@ -1,5 +1,7 @@
 // The active ragdoll: at full weights it stays with the animated pose of a running bot, at zero it falls
-// and comes to rest, it survives a long run of kicks, and its muscles pair up across rigs.
+// and comes to rest, it survives a long run of kicks, and its muscles pair up across rigs. Following,
+// falling and being drawn where it is hold as well in a world nothing draws, which poses rigs only
+// for their readers.
 #include <cmath>
 
 #include "RagdollFixture.h"
@@ -38,7 +40,17 @@ bool AllFinite(const engine::ActiveRagdoll& r) {
     return true;
 }
 
-TEST_F(RagdollTest, AtFullWeightsItFollowsTheAnimatedPoseOfARunningBot) {
+// The scene in a drawn world (true) and in one that poses rigs on demand (false).
+class RagdollInBothWorlds : public RagdollTest, public ::testing::WithParamInterface<bool> {
+protected:
+    RagdollInBothWorlds() : RagdollTest({.poseEveryFrame = GetParam()}) {}
+};
+INSTANTIATE_TEST_SUITE_P(Worlds, RagdollInBothWorlds, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                             return p.param ? "Drawn" : "OnDemand";
+                         });
+
+TEST_P(RagdollInBothWorlds, AtFullWeightsItFollowsTheAnimatedPoseOfARunningBot) {
     // A run, a wave and jumping jacks; the last two raise an arm past the shoulder's limp limits.
     const char* states[] = {"Run 1", "Pose 3", "Dance 4"};
     std::vector<Bot> bots;
@@ -70,7 +82,7 @@ TEST_F(RagdollTest, AtFullWeightsItFollowsTheAnimatedPoseOfARunningBot) {
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
-TEST_F(RagdollTest, AtZeroWeightsItFallsLimpAndComesToRest) {
+TEST_P(RagdollInBothWorlds, AtZeroWeightsItFallsLimpAndComesToRest) {
     Bot bot = MakeBot(world, "Bot", {0, 0, 0});
     world.Frame(1.0f / 60);
     bot.ragdoll->muscleWeight = 0;
@@ -95,22 +107,26 @@ struct LateHips : engine::Behaviour<LateHips> {
     void LateUpdate() override { x = hips->localPosition().x; }
 };
 
-// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown.
+// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown. It
+// reads the bones as any reader does, so that a world posing on demand brings them up to date.
 struct DrawProbe final : engine::Subsystem {
+    const engine::HumanoidRig* rig = nullptr;
     const engine::Transform* hips = nullptr;
     const engine::Transform* pelvis = nullptr;
     Vec3 drawnHips, shownPelvis;
     void Render() override {
+        rig->EnsurePosed();
         drawnHips = hips->position();
         shownPelvis = pelvis->position();
     }
 };
 
-TEST_F(RagdollTest, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween) {
+TEST_P(RagdollInBothWorlds, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween) {
     Bot bot = MakeBot(world, "Bot", {0, 0, 0});
     auto& late = bot.root->AddComponent<LateHips>();
     late.hips = bot.rig->bone("Hips");
     DrawProbe probe;
+    probe.rig = bot.rig;
     probe.hips = bot.rig->bone("Hips");
     probe.pelvis = &bot.ragdoll->rootBody()->transform();
     world.AddSubsystem(probe);  // after the animation system, as the renderer is

@@ -2,7 +2,9 @@
 // that do not start at zero (the loop closes before the first key and after the last), a last key at the
 // clip's length, keys shared by several tracks, half turns between keys, a clip that plays once and
 // holds its ends, constant tracks, blends, an interrupted blend, a state blending into itself, speeds,
-// jumps of time and replay times that go back.
+// jumps of time and replay times that go back. A world nothing draws poses the rig only when it is read:
+// read at every other checkpoint, it shows the same poses, skipped frames before blends and interrupts
+// included.
 #include <nlohmann/json.hpp>
 
 #include "AnimFixture.h"
@@ -202,7 +204,18 @@ const BonePose kReference[][5] = {
      {0, 0, 0, 1, 0, 0.5, 0.100000001}},
 };
 
-class PoseReference : public ::testing::Test {
+// Which checkpoints the script reads, and whether its world draws (posing every frame) or poses on demand.
+struct Reading {
+    const char* name;
+    bool drawn;
+    int firstRead;  // reads checkpoints firstRead, firstRead + step, ...
+    int step;
+};
+void PrintTo(const Reading& reading, std::ostream* out) {
+    *out << reading.name;
+}
+
+class PoseReference : public ::testing::TestWithParam<Reading> {
 protected:
     PoseReference() {
         engine::Log::SetEcho(false);
@@ -230,10 +243,14 @@ protected:
         animator->SetTrigger("Go");
         animator->SetInteger("Mode", mode);
     }
-    // Compares the rig with the next recorded checkpoint.
+    // Compares the rig with the next recorded checkpoint, when this reading reads it.
     void Check(const char* where) {
         ASSERT_LT(checkpoint_, std::size(kReference)) << where;
+        const Reading& reading = GetParam();
+        const int index = static_cast<int>(checkpoint_);
         const BonePose* expected = kReference[checkpoint_++];
+        if (index < reading.firstRead || (index - reading.firstRead) % reading.step != 0) return;
+        if (!reading.drawn) rig_->EnsurePosed();
         for (int b = 0; b < rig_->boneCount(); ++b) {
             const engine::Transform& bone = *rig_->bone(b);
             const engine::Quat q = bone.localRotation();
@@ -249,7 +266,7 @@ protected:
     size_t checkpoints() const { return checkpoint_; }
 
     engine::World world;
-    engine::AnimationSystem animation{world};
+    engine::AnimationSystem animation{world, {.poseEveryFrame = GetParam().drawn}};
     engine::Animator* animator = nullptr;
 
 private:
@@ -257,7 +274,7 @@ private:
     size_t checkpoint_ = 0;
 };
 
-TEST_F(PoseReference, PosesMatchTheRecordedOnesThroughLoopsBlendsSpeedsAndReplays) {
+TEST_P(PoseReference, PosesMatchTheRecordedOnesThroughLoopsBlendsSpeedsAndReplays) {
     // One clip over its loops, through the wrap before its first key and after its last.
     for (int step : {1, 5, 14, 20, 21, 40}) {
         Frames(step);
@@ -318,5 +335,10 @@ TEST_F(PoseReference, PosesMatchTheRecordedOnesThroughLoopsBlendsSpeedsAndReplay
     Check("played from the start");
     EXPECT_EQ(checkpoints(), std::size(kReference)) << "every recorded checkpoint is checked";
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, PoseReference,
+                         ::testing::Values(Reading{"Drawn", true, 0, 1}, Reading{"OnDemandOdd", false, 1, 2},
+                                           Reading{"OnDemandEven", false, 0, 2}),
+                         [](const ::testing::TestParamInfo<Reading>& p) { return p.param.name; });
 
 }  // namespace

@@ -56,7 +56,7 @@ inline Bot MakeBot(engine::World& world, const std::string& name, engine::Vec3 p
 
 class RagdollTest : public ::testing::Test {
 protected:
-    RagdollTest() {
+    explicit RagdollTest(engine::AnimationSettings settings = {}) : animation(world, settings) {
         engine::Log::SetEcho(false);
         engine::GameObject& ground = world.CreateObject("Ground");
         ground.SetLayer(9);
@@ -71,7 +71,7 @@ protected:
 
     engine::World world;
     engine::PhysicsWorld physics{world, GameLayers()};
-    engine::AnimationSystem animation{world};
+    engine::AnimationSystem animation;
     std::vector<std::string> problems;
 
 private:
