@@ -40,7 +40,8 @@ public:
     // Handles inside the tree point at the copies; handles outside are kept. The copy is placed under
     // `parent` (root when nullptr) with the original's local placement.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
     template <class T>
     T& Instantiate(const T& component, Transform* parent = nullptr) {
         GameObject& copy = Instantiate(component.gameObject(), parent);
@@ -97,10 +98,8 @@ public:
     // Step flags per component slot, kept dense so the frame loop touches only components that step.
     static constexpr uint8_t kSteps = 1;  // live and started
     static constexpr uint8_t kNoFixed = 2, kNoUpdate = 4, kNoLate = 8;
-    void MarkStepless(const Component& c, uint8_t flag) {
-        stepFlags_[c.slot_] |= flag;
-        steppersStale_ = true;
-    }
+    // The base step ran: no component of this class has that step, so later ones are never called for it.
+    void MarkStepless(const Component& c, uint8_t flag);
 
     // Called by the parts of an object when they change.
     void OnReparented(GameObject& object);
@@ -123,9 +122,11 @@ private:
     void ApplyPendingDestroys();
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
-    void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers, const char* label);
-    void RefreshSteppers();
+    void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers,
+              const char* label);
+    void SetStepFlags(size_t slot, uint8_t flags);
     void SyncSteps(const Component& c);
+    void CompactComponents();
     void ReleaseSlot(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -133,9 +134,10 @@ private:
     // Every component in creation order; entries of destroyed ones are null until compacted.
     std::vector<Component*> components_;
     std::vector<uint8_t> stepFlags_;
-    // Slots of the components that take each repeated step, rebuilt from the flags when they changed.
+    // Slots of the components that take each repeated step, ascending, kept in step with the flags.
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
-    bool steppersStale_ = true;
+    // The slots one step walks: a copy, since steps may change who steps.
+    std::vector<uint32_t> stepping_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
