@@ -47,9 +47,7 @@ World& World::Current() {
     return *current;
 }
 
-bool World::HasCurrent() {
-    return current != nullptr;
-}
+bool World::HasCurrent() { return current != nullptr; }
 
 GameObject& World::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -70,9 +68,7 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     return go;
 }
 
-GameObject& World::CreateObject(std::string name, Transform* parent) {
-    return NewObject(std::move(name), parent);
-}
+GameObject& World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent); }
 
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
@@ -155,9 +151,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
     for (Transform* child : children) RefreshActive(child->gameObject(), now);
 }
 
-void World::BeginLoad() {
-    ++loadDepth_;
-}
+void World::BeginLoad() { ++loadDepth_; }
 
 void World::EndLoad() {
     if (loadDepth_ == 0 || --loadDepth_ > 0) return;
@@ -178,8 +172,7 @@ void World::PrepareCopyLives(const GameObject& original, CloneScope& scope,
     };
     prepare(original);
     for (const auto& c : original.components_) prepare(*c);
-    for (const Transform* child : original.transform_->children_)
-        PrepareCopyLives(child->gameObject(), scope, lives);
+    for (const Transform* child : original.transform_->children_) PrepareCopyLives(child->gameObject(), scope, lives);
 }
 
 GameObject& World::CopyTree(const GameObject& original, Transform* parent, CloneScope& scope,
@@ -208,8 +201,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
         go.components_.push_back(std::move(copy));
     }
     pairs.emplace_back(&original, &go);
-    for (const Transform* child : original.transform_->children_)
-        CopyTree(child->gameObject(), go.transform_, scope, pairs);
+    for (const Transform* child : original.transform_->children_) CopyTree(child->gameObject(), go.transform_, scope, pairs);
     return go;
 }
 
@@ -315,8 +307,7 @@ void World::DestroyImmediate(GameObject& go) {
 void World::DestroyImmediate(Component& c) {
     if (c.destroyed_) return;
     if (&c == c.owner_->transform_) {
-        Log::Warning("Destroying the transform of '" + c.owner_->name_ +
-                     "' is not allowed; destroy the object instead");
+        Log::Warning("Destroying the transform of '" + c.owner_->name_ + "' is not allowed; destroy the object instead");
         return;
     }
     Deactivate(c);
@@ -334,9 +325,7 @@ void World::DestroyImmediate(Component& c) {
     }
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
-    object.transform().root().gameObject().dontDestroyOnLoad_ = true;
-}
+void World::DontDestroyOnLoad(GameObject& object) { object.transform().root().gameObject().dontDestroyOnLoad_ = true; }
 
 void World::UnloadScene() {
     const std::vector<Transform*> roots = roots_;
@@ -348,10 +337,8 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) {
         const auto slash = nameOrPath.find('/');
         for (Transform* root : roots_) {
-            if (root->name() != nameOrPath.substr(0, slash) || !root->gameObject().activeInHierarchy())
-                continue;
-            if (Transform* t = root->Find(nameOrPath.substr(slash + 1));
-                t && t->gameObject().activeInHierarchy())
+            if (root->name() != nameOrPath.substr(0, slash) || !root->gameObject().activeInHierarchy()) continue;
+            if (Transform* t = root->Find(nameOrPath.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
                 return &t->gameObject();
         }
         return nullptr;
@@ -362,12 +349,8 @@ GameObject* World::Find(std::string_view nameOrPath) const {
     return nullptr;
 }
 
-void World::AddSubsystem(Subsystem& subsystem) {
-    subsystems_.push_back(&subsystem);
-}
-void World::RemoveSubsystem(Subsystem& subsystem) {
-    std::erase(subsystems_, &subsystem);
-}
+void World::AddSubsystem(Subsystem& subsystem) { subsystems_.push_back(&subsystem); }
+void World::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &subsystem); }
 
 void World::RunPendingStarts() {
     while (!pendingStart_.empty()) {
@@ -478,8 +461,7 @@ void World::Frame(float dt) {
         for (Subsystem* s : subsystems_) s->FixedStep(Time::kFixedDeltaTime);
         Time::inFixedStep_ = false;
     }
-    if (steps == kMaxFixedStepsPerFrame)
-        fixedAccumulator_ = std::min<double>(fixedAccumulator_, Time::kFixedDeltaTime);
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, Time::kFixedDeltaTime);
 
     // Per-frame steps, then timed sequences, delayed calls and tweens.
     RunPendingStarts();

@@ -40,8 +40,7 @@ public:
     // Handles inside the tree point at the copies; handles outside are kept. The copy is placed under
     // `parent` (root when nullptr) with the original's local placement.
     GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
-    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
-                            Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
     template <class T>
     T& Instantiate(const T& component, Transform* parent = nullptr) {
         GameObject& copy = Instantiate(component.gameObject(), parent);
@@ -122,8 +121,7 @@ private:
     void ApplyPendingDestroys();
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
-    void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers,
-              const char* label);
+    void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers, const char* label);
     void SetStepFlags(size_t slot, uint8_t flags);
     void SyncSteps(const Component& c);
     void CompactComponents();

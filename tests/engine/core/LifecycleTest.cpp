@@ -88,8 +88,7 @@ const Case kCases[] = {
          journal.push_back("--frame");
          w.Frame(kFrame);
      },
-     {"late.Awake", "late.OnEnable", "--frame", "late.Start", "late.FixedUpdate", "late.Update",
-      "late.LateUpdate"}},
+     {"late.Awake", "late.OnEnable", "--frame", "late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"}},
     {"inactive object: wake waits for its first activation",
      [](World& w) {
          Probe& p = AddProbe(w, "idle", false);
@@ -199,12 +198,10 @@ TEST_P(Lifecycle, Order) {
     EXPECT_EQ(journal, GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& p) {
-                             std::string n;
-                             for (char c : std::string(p.param.name).substr(0, 30))
-                                 n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                             return n + std::to_string(p.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, Lifecycle, ::testing::ValuesIn(kCases), [](const ::testing::TestParamInfo<Case>& p) {
+    std::string n;
+    for (char c : std::string(p.param.name).substr(0, 30)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return n + std::to_string(p.index);
+});
 
 }  // namespace
