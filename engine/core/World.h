@@ -78,6 +78,14 @@ public:
             for (auto& r : root->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(r);
         return out;
     }
+    // The first component, active or not, in the order of FindObjectsOfType, for which pred holds; no
+    // list is made, so a search that stops early costs only what it walked.
+    template <class Pred>
+    Component* FindComponent(Pred&& pred) const {
+        for (const Transform* root : roots_)
+            if (Component* found = FindInTree(*root, pred)) return found;
+        return nullptr;
+    }
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
 
@@ -109,6 +117,14 @@ public:
 private:
     template <class T>
     static T* FindCounterpart(const T& component, const GameObject& copy);
+    template <class Pred>
+    static Component* FindInTree(const Transform& at, Pred& pred) {
+        for (const auto& c : at.gameObject().components())
+            if (!c->destroyed_ && pred(static_cast<const Component&>(*c))) return c.get();
+        for (const Transform* child : at.children())
+            if (Component* found = FindInTree(*child, pred)) return found;
+        return nullptr;
+    }
     GameObject& NewObject(std::string name, Transform* parent);
     GameObject& CopyTree(const GameObject& original, Transform* parent, CloneScope& scope,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
