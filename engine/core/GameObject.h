@@ -89,6 +89,7 @@ private:
     bool dontDestroyOnLoad_ = false;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    size_t index_ = 0;  // place in the world's object list, so removal needs no search
 };
 
 template <class T>

@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
@@ -10,6 +12,9 @@ namespace {
 World* current = nullptr;
 // A long stall runs at most this many fixed steps in one frame, so the simulation cannot spiral.
 constexpr int kMaxFixedStepsPerFrame = 8;
+// The repeated steps each class was seen to lack (its base step ran), the same in every world: new
+// components of the class are never called for them.
+thread_local std::unordered_map<const std::type_info*, uint8_t> steplessByClass;
 
 template <class F>
 void GuardedStep(Component& c, const char* label, F&& f) {
@@ -47,6 +52,7 @@ bool World::HasCurrent() { return current != nullptr; }
 GameObject& World::NewObject(std::string name, Transform* parent) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& go = *objects_.back();
+    go.index_ = objects_.size() - 1;
     auto transform = std::make_unique<Transform>();
     go.transform_ = transform.get();
     transform->owner_ = &go;
@@ -67,7 +73,8 @@ GameObject& World::CreateObject(std::string name, Transform* parent) { return Ne
 void World::OnComponentAdded(Component& c) {
     c.slot_ = components_.size();
     components_.push_back(&c);
-    stepFlags_.push_back(0);
+    const auto known = steplessByClass.find(&typeid(c));
+    stepFlags_.push_back(known == steplessByClass.end() ? 0 : known->second);
     if (!c.owner_->activeInHierarchy_) return;  // wakes on first activation
     if (loadDepth_ > 0) {
         pendingWake_.push_back(&c);
@@ -172,6 +179,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
                             std::vector<std::pair<const GameObject*, GameObject*>>& pairs) {
     objects_.push_back(std::make_unique<GameObject>(*this, original.name_));
     GameObject& go = *objects_.back();
+    go.index_ = objects_.size() - 1;
     go.tag_ = original.tag_;
     go.layer_ = original.layer_;
     go.activeSelf_ = original.activeSelf_;
@@ -255,9 +263,8 @@ void World::DestroyTree(GameObject& go) {
 void World::ReleaseSlot(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
-        stepFlags_[c.slot_] = 0;
+        SetStepFlags(c.slot_, 0);
         compactNeeded_ = true;
-        steppersStale_ = true;
     }
     std::erase(pendingStart_, &c);
     std::erase(pendingWake_, &c);
@@ -274,10 +281,12 @@ void World::Bury(GameObject& go) {
         c->Kill();
     }
     go.Kill();
-    const auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == &go; });
-    if (it != objects_.end()) {
-        graveyardObjects_.push_back(std::move(*it));
-        *it = std::move(objects_.back());
+    if (go.index_ < objects_.size() && objects_[go.index_].get() == &go) {
+        graveyardObjects_.push_back(std::move(objects_[go.index_]));
+        if (go.index_ + 1 < objects_.size()) {
+            objects_[go.index_] = std::move(objects_.back());
+            objects_[go.index_]->index_ = go.index_;
+        }
         objects_.pop_back();
     }
 }
@@ -358,38 +367,64 @@ void World::RunPendingStarts() {
     }
 }
 
-void World::SyncSteps(const Component& c) {
-    uint8_t& flags = stepFlags_[c.slot_];
-    flags = static_cast<uint8_t>((flags & ~kSteps) | (c.live_ && c.started_ ? kSteps : 0));
-    steppersStale_ = true;
+void World::MarkStepless(const Component& c, uint8_t flag) {
+    steplessByClass[&typeid(c)] |= flag;
+    SetStepFlags(c.slot_, static_cast<uint8_t>(stepFlags_[c.slot_] | flag));
 }
 
-void World::RefreshSteppers() {
-    if (!steppersStale_) return;
-    steppersStale_ = false;
-    fixedSteppers_.clear();
-    updateSteppers_.clear();
-    lateSteppers_.clear();
-    for (size_t i = 0; i < stepFlags_.size(); ++i) {
-        const uint8_t flags = stepFlags_[i];
-        if (!(flags & kSteps)) continue;
-        const auto slot = static_cast<uint32_t>(i);
-        if (!(flags & kNoFixed)) fixedSteppers_.push_back(slot);
-        if (!(flags & kNoUpdate)) updateSteppers_.push_back(slot);
-        if (!(flags & kNoLate)) lateSteppers_.push_back(slot);
-    }
+void World::SyncSteps(const Component& c) {
+    const uint8_t flags = stepFlags_[c.slot_];
+    SetStepFlags(c.slot_, static_cast<uint8_t>((flags & ~kSteps) | (c.live_ && c.started_ ? kSteps : 0)));
+}
+
+void World::SetStepFlags(size_t slot, uint8_t flags) {
+    const uint8_t before = stepFlags_[slot];
+    if (before == flags) return;
+    stepFlags_[slot] = flags;
+    const auto key = static_cast<uint32_t>(slot);
+    const auto update = [&](std::vector<uint32_t>& steppers, uint8_t skipFlag) {
+        const bool was = (before & (kSteps | skipFlag)) == kSteps;
+        const bool now = (flags & (kSteps | skipFlag)) == kSteps;
+        if (was == now) return;
+        const auto at = std::lower_bound(steppers.begin(), steppers.end(), key);
+        if (now) {
+            steppers.insert(at, key);
+        } else {
+            steppers.erase(at);
+        }
+    };
+    update(fixedSteppers_, kNoFixed);
+    update(updateSteppers_, kNoUpdate);
+    update(lateSteppers_, kNoLate);
 }
 
 void World::Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers,
                  const char* label) {
-    RefreshSteppers();
     // A copy: steps may change who steps; the flags, checked again, keep out what stopped meanwhile.
-    const std::vector<uint32_t> slots = steppers;
-    for (const uint32_t i : slots) {
+    stepping_.assign(steppers.begin(), steppers.end());
+    for (const uint32_t i : stepping_) {
         if (i >= stepFlags_.size() || (stepFlags_[i] & (kSteps | skipFlag)) != kSteps) continue;
         Component* c = components_[i];
         GuardedStep(*c, label, [&] { (c->*step)(); });
     }
+}
+
+void World::CompactComponents() {
+    // Slots keep their order, so the stepper lists stay sorted once renumbered.
+    std::vector<uint32_t> renumbered(components_.size());
+    size_t kept = 0;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (!components_[i]) continue;
+        components_[kept] = components_[i];
+        stepFlags_[kept] = stepFlags_[i];
+        components_[kept]->slot_ = kept;
+        renumbered[i] = static_cast<uint32_t>(kept);
+        ++kept;
+    }
+    components_.resize(kept);
+    stepFlags_.resize(kept);
+    for (auto* steppers : {&fixedSteppers_, &updateSteppers_, &lateSteppers_})
+        for (uint32_t& slot : *steppers) slot = renumbered[slot];
 }
 
 void World::ApplyPendingDestroys() {
@@ -448,18 +483,8 @@ void World::Frame(float dt) {
     graveyardComponents_.clear();
     graveyardObjects_.clear();
     if (compactNeeded_) {
-        size_t kept = 0;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            if (!components_[i]) continue;
-            components_[kept] = components_[i];
-            stepFlags_[kept] = stepFlags_[i];
-            components_[kept]->slot_ = kept;
-            ++kept;
-        }
-        components_.resize(kept);
-        stepFlags_.resize(kept);
+        CompactComponents();
         compactNeeded_ = false;
-        steppersStale_ = true;
     }
     for (Subsystem* s : subsystems_) s->EndFrame();
 }

@@ -78,6 +78,14 @@ public:
             for (auto& r : root->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(r);
         return out;
     }
+    // The first component, active or not, in the order of FindObjectsOfType, for which pred holds; no
+    // list is made, so a search that stops early costs only what it walked.
+    template <class Pred>
+    Component* FindComponent(Pred&& pred) const {
+        for (const Transform* root : roots_)
+            if (Component* found = FindInTree(*root, pred)) return found;
+        return nullptr;
+    }
     const std::vector<Transform*>& roots() const { return roots_; }
     size_t ObjectCount() const { return objects_.size(); }
 
@@ -97,10 +105,8 @@ public:
     // Step flags per component slot, kept dense so the frame loop touches only components that step.
     static constexpr uint8_t kSteps = 1;  // live and started
     static constexpr uint8_t kNoFixed = 2, kNoUpdate = 4, kNoLate = 8;
-    void MarkStepless(const Component& c, uint8_t flag) {
-        stepFlags_[c.slot_] |= flag;
-        steppersStale_ = true;
-    }
+    // The base step ran: no component of this class has that step, so later ones are never called for it.
+    void MarkStepless(const Component& c, uint8_t flag);
 
     // Called by the parts of an object when they change.
     void OnReparented(GameObject& object);
@@ -111,6 +117,14 @@ public:
 private:
     template <class T>
     static T* FindCounterpart(const T& component, const GameObject& copy);
+    template <class Pred>
+    static Component* FindInTree(const Transform& at, Pred& pred) {
+        for (const auto& c : at.gameObject().components())
+            if (!c->destroyed_ && pred(static_cast<const Component&>(*c))) return c.get();
+        for (const Transform* child : at.children())
+            if (Component* found = FindInTree(*child, pred)) return found;
+        return nullptr;
+    }
     GameObject& NewObject(std::string name, Transform* parent);
     GameObject& CopyTree(const GameObject& original, Transform* parent, CloneScope& scope,
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
@@ -124,8 +138,9 @@ private:
     void DestroyTree(GameObject& object);
     void Bury(GameObject& object);
     void Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<uint32_t>& steppers, const char* label);
-    void RefreshSteppers();
+    void SetStepFlags(size_t slot, uint8_t flags);
     void SyncSteps(const Component& c);
+    void CompactComponents();
     void ReleaseSlot(Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
@@ -133,9 +148,10 @@ private:
     // Every component in creation order; entries of destroyed ones are null until compacted.
     std::vector<Component*> components_;
     std::vector<uint8_t> stepFlags_;
-    // Slots of the components that take each repeated step, rebuilt from the flags when they changed.
+    // Slots of the components that take each repeated step, ascending, kept in step with the flags.
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
-    bool steppersStale_ = true;
+    // The slots one step walks: a copy, since steps may change who steps.
+    std::vector<uint32_t> stepping_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;

@@ -67,7 +67,6 @@ void VirtualJoystick::Update() {
         const Vec2 keys = input ? input->MoveAxis() : Vec2{};
         if (keys.Length() > 0) {
             keysHeld_ = true;
-            centre_ = RestCentre();
             knob_ = keys * radius;
             axis_ = keys;
         } else if (keysHeld_) {
@@ -80,7 +79,8 @@ void VirtualJoystick::Update() {
 
 void VirtualJoystick::Populate(UiMesh& mesh, const UiRect&) const {
     if (!held() && !showWhenIdle) return;
-    const Vec2 centre = held() ? centre_ : RestCentre();
+    // Keys hold the stick at its rest point, looked up only when drawn.
+    const Vec2 centre = pointer_ >= 0 ? centre_ : RestCentre();
     const float idle = held() ? 1.0f : 0.55f;
     const Color base = Color{color.r, color.g, color.b, color.a * idle};
     const UiRect ring{centre.x - radius, centre.y - radius, radius * 2, radius * 2};

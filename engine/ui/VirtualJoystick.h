@@ -63,7 +63,7 @@ private:
 
     int pointer_ = -1;
     bool keysHeld_ = false;
-    Vec2 centre_;  // local units
+    Vec2 centre_;  // local units; where the thumb holds it (keys hold it at the rest point)
     Vec2 knob_;    // local offset of the knob from the centre
     Vec2 axis_;
 };

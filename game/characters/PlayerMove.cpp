@@ -46,12 +46,18 @@ void PlayerMove::OnJoystickMove(const std::string& /*stickName*/, engine::Vec2 a
     const engine::Vec3 p = moveObject->position();
     moveObject->LookAt({p.x - axis.x, p.y, p.z - axis.y});
     moveObject->SetPosition(p + moveObject->forward() * (speed * engine::Time::deltaTime()));
-    if (const auto player = GetComponent<Player>()) player->StartMoving();
+    if (Player* player = FindPlayer()) player->StartMoving();
+}
+
+Player* PlayerMove::FindPlayer() {
+    // Looked up again only while there is none: reports come every frame of a hold.
+    if (!player_) player_ = GetComponent<Player>();
+    return player_.Get();
 }
 
 void PlayerMove::OnJoystickMoveEnd(const std::string& stickName) {
     if (stickName == kStickName) {
-        if (const auto player = GetComponent<Player>()) player->StopMoving();
+        if (Player* player = FindPlayer()) player->StopMoving();
     }
     inMoving = false;
     onMoveInfoEvent.Invoke(false);

@@ -14,6 +14,8 @@
 
 namespace game {
 
+class Player;
+
 class PlayerMove : public engine::Behaviour<PlayerMove> {
 public:
     // The name of the stick whose release stops the run.
@@ -40,7 +42,10 @@ public:
     static void Fields(engine::FieldList<PlayerMove>& f) { f("speed", &PlayerMove::speed); }
 
 private:
+    Player* FindPlayer();
+
     bool subscribed_ = false;
+    engine::Ref<Player> player_;
 };
 
 }  // namespace game

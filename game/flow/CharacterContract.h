@@ -76,13 +76,31 @@ public:
 
 // A handle to a component seen through one of the contracts: absent once the component is destroyed
 // (or when it does not fulfil the contract); `->` on an absent one raises MissingReferenceError.
+// The cast to the contract is made once per target: characters are reached through these every frame.
 template <class Contract>
 class ContractRef {
 public:
     ContractRef() = default;
     explicit ContractRef(engine::Component* component) : ref_(component) {}
+    // A copy casts afresh: inside a template copy its handle points at a component not made yet.
+    ContractRef(const ContractRef& other) : ref_(other.ref_) {}
+    ContractRef& operator=(const ContractRef& other) {
+        ref_ = other.ref_;
+        castFrom_ = nullptr;
+        return *this;
+    }
+    ContractRef(ContractRef&&) noexcept = default;
+    ContractRef& operator=(ContractRef&&) noexcept = default;
 
-    Contract* Get() const { return dynamic_cast<Contract*>(ref_.Get()); }
+    Contract* Get() const {
+        engine::Component* component = ref_.Get();
+        if (component != castFrom_) {
+            // A handle's target never changes while alive, so the cast holds until the handle is reassigned.
+            castFrom_ = component;
+            cast_ = dynamic_cast<Contract*>(component);
+        }
+        return cast_;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     Contract* operator->() const {
         if (Contract* c = Get()) return c;
@@ -93,6 +111,8 @@ public:
 
 private:
     engine::Ref<engine::Component> ref_;
+    mutable engine::Component* castFrom_ = nullptr;
+    mutable Contract* cast_ = nullptr;
 };
 
 // The first component of the object that fulfils the contract.
@@ -106,9 +126,10 @@ ContractRef<Contract> FindContract(const engine::GameObject& object) {
 // The first component of the world, active or not, that fulfils the contract.
 template <class Contract>
 ContractRef<Contract> FindContractInWorld(const engine::World& world) {
-    for (const auto& component : world.FindObjectsOfType<engine::Component>(true))
-        if (dynamic_cast<Contract*>(component.Get())) return ContractRef<Contract>(component.Get());
-    return {};
+    engine::Component* found = world.FindComponent([](const engine::Component& c) {
+        return dynamic_cast<const Contract*>(&c) != nullptr;
+    });
+    return found ? ContractRef<Contract>(found) : ContractRef<Contract>();
 }
 
 }  // namespace game

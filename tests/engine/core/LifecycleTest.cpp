@@ -1,7 +1,10 @@
 // Lifecycle order of components for every way an object comes and goes.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -31,6 +34,24 @@ Probe& AddProbe(World& world, const std::string& tag, bool active = true) {
     go.SetActive(active);
     return go.AddComponent<Probe>(tag);
 }
+
+// A probe whose per-frame step also runs a hook, to change other components mid-step.
+class Meddler : public Probe {
+public:
+    using Probe::Probe;
+    std::function<void()> hook;
+    std::unique_ptr<engine::Component> Clone() const override { return std::make_unique<Meddler>(*this); }
+    void Update() override {
+        Probe::Update();
+        if (hook) std::exchange(hook, nullptr)();
+    }
+};
+
+// Steps only per frame: the other repeated steps are its class's base ones.
+class UpdateOnly : public engine::Behaviour<UpdateOnly> {
+public:
+    void Update() override { journal.push_back("only.Update"); }
+};
 
 struct Case {
     const char* name;
@@ -118,6 +139,54 @@ const Case kCases[] = {
          parent.gameObject().SetActive(true);
      },
      {"parent.OnDisable", "child.OnDisable", "parent.OnEnable", "child.OnEnable"}},
+    {"a step that switches later components: a disabled one misses the rest, an enabled one joins the next "
+     "step",
+     [](World& w) {
+         auto& first = w.CreateObject("m").AddComponent<Meddler>("m");
+         Probe& off = AddProbe(w, "off");
+         Probe& on = AddProbe(w, "on");
+         on.SetEnabled(false);
+         w.Frame(kFrame);
+         on.SetEnabled(true);
+         w.Frame(kFrame);
+         on.SetEnabled(false);
+         journal.clear();
+         first.hook = [&] {
+             off.SetEnabled(false);
+             on.SetEnabled(true);
+         };
+         w.Frame(kFrame);
+     },
+     {"m.FixedUpdate", "off.FixedUpdate", "m.Update", "off.OnDisable", "on.OnEnable", "m.LateUpdate",
+      "on.LateUpdate"}},
+    {"components destroyed meanwhile leave the others stepping in creation order",
+     [](World& w) {
+         std::vector<Probe*> probes;
+         for (const char* tag : {"a", "b", "c", "d", "e"}) probes.push_back(&AddProbe(w, tag));
+         w.Frame(kFrame);
+         w.Destroy(probes[1]->gameObject());
+         w.DestroyImmediate(probes[3]->gameObject());
+         w.Frame(kFrame);
+         AddProbe(w, "f");
+         journal.clear();
+         w.Frame(kFrame);
+     },
+     {"f.Start", "a.FixedUpdate", "c.FixedUpdate", "e.FixedUpdate", "f.FixedUpdate", "a.Update", "c.Update",
+      "e.Update", "f.Update", "a.LateUpdate", "c.LateUpdate", "e.LateUpdate", "f.LateUpdate"}},
+    {"a class without some steps keeps the steps it has in every later world",
+     [](World& w) {
+         w.CreateObject("only").AddComponent<UpdateOnly>();
+         w.Frame(kFrame);
+         w.Frame(kFrame);
+         journal.push_back("--second");
+         World second;
+         second.CreateObject("only").AddComponent<UpdateOnly>();
+         AddProbe(second, "p");
+         second.Frame(kFrame);
+         journal.push_back("--end");
+     },
+     {"only.Update", "only.Update", "--second", "p.Awake", "p.OnEnable", "p.Start", "p.FixedUpdate",
+      "only.Update", "p.Update", "p.LateUpdate", "--end", "p.OnDisable", "p.OnDestroy"}},
 };
 
 class Lifecycle : public ::testing::TestWithParam<Case> {};

@@ -179,6 +179,29 @@ TEST_F(PointerRoutingTest, KeysAndTheGamepadFeedTheSameReportsWhenNoThumbHoldsIt
     EXPECT_EQ(names.back(), "PlayerMove");
 }
 
+TEST_F(PointerRoutingTest, AKeysHoldDrawsTheStickAtItsRestPointAThumbWhereItWentDown) {
+    const auto wellCorner = [&] {
+        UiMesh mesh;
+        joystick->Populate(mesh, {});
+        EXPECT_FALSE(mesh.vertices().empty());
+        return mesh.vertices().empty() ? Vec2{} : Vec2{mesh.vertices()[0].x, mesh.vertices()[0].y};
+    };
+    const Vec2 idle = wellCorner();
+    input.InjectKey(Key::D, true);
+    Frame();
+    ASSERT_TRUE(joystick->held());
+    EXPECT_EQ(wellCorner(), idle);
+    input.InjectKey(Key::D, false);
+    Frame();
+
+    input.InjectPointerDown(5, {200, 300});
+    Frame();
+    ASSERT_TRUE(joystick->held());
+    EXPECT_NE(wellCorner(), idle);
+    input.InjectPointerUp(5, {200, 300});
+    Frame();
+}
+
 TEST_F(PointerRoutingTest, ATapInsideTheDeadZoneHoldsTheStickAtZero) {
     input.InjectPointerDown(5, {500, 500});
     Frame();
