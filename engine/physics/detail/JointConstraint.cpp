@@ -10,7 +10,8 @@ namespace {
 // How hard a reached limit pushes back, as a share of the step's error per step (the stiffness the
 // ragdolls were tuned with).
 constexpr btScalar kLimitGain = 0.3f;
-// Narrower cones and twist ranges are held at this: the direction back into the cone stays defined.
+// Cones narrower than this are held at it, so that the way back into the cone stays defined; a hinge
+// range narrower than this holds the hinge shut.
 constexpr btScalar kMinSpan = 1e-3f;
 // A cosine this far inside a limit's is inside it whatever the rounding: the limit needs no angle.
 constexpr btScalar kClearly = 1e-4f;
