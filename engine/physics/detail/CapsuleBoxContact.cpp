@@ -118,6 +118,17 @@ CapsuleBoxHit Penetration(const btVector3& a, const btVector3& b, const btVector
     return out;
 }
 
+// Whether the segment lies wholly beyond one of the core box's slabs by more than `reach` (and a
+// millimetre, so that rounding never decides otherwise than the full search would). Many pairs whose
+// bounds overlap are plainly apart by this test alone.
+bool Apart(const btVector3& a, const btVector3& b, const btVector3& core, btScalar reach) {
+    for (int i = 0; i < 3; ++i) {
+        const btScalar limit = std::max(core[i], btScalar(0)) + reach + 1e-3f;
+        if (std::min(a[i], b[i]) > limit || std::max(a[i], b[i]) < -limit) return true;
+    }
+    return false;
+}
+
 class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     CapsuleBoxAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
@@ -147,9 +158,13 @@ public:
         const btVector3 a = toBox(half), b = toBox(-half);
         const btScalar radius = capsule->getRadius(), margin = box->getMargin();
         const btVector3& core = box->getHalfExtentsWithoutMargin();
-        const CapsuleBoxHit hit = CapsuleBoxContact(a, b, radius, core, margin);
         const btScalar threshold =
             manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
+        if (Apart(a, b, core, radius + margin + threshold)) {
+            result->refreshContactPoints();
+            return;
+        }
+        const CapsuleBoxHit hit = CapsuleBoxContact(a, b, radius, core, margin);
         if (hit.distance < threshold) {
             result->addContactPoint(boxPose.getBasis() * hit.normal, boxPose(hit.pointOnBox), hit.distance);
             // A capsule lying along a face rests on both ends. The general search finds one point a step,
@@ -195,7 +210,8 @@ CapsuleBoxHit CapsuleBoxContact(const btVector3& a, const btVector3& b, btScalar
     const btVector3 h(std::max(core.x(), btScalar(0)), std::max(core.y(), btScalar(0)),
                       std::max(core.z(), btScalar(0)));
     const btVector3 d = b - a;
-    const btVector3 nearest = a + d * NearestOnSegment(a, d, h);
+    // A point (a capsule's end) is its own nearest point.
+    const btVector3 nearest = a + d * (d.isZero() ? btScalar(0) : NearestOnSegment(a, d, h));
     const btVector3 onCore = ClampToBox(nearest, h);
     const btVector3 gap = nearest - onCore;
     const btScalar distance = gap.length();

@@ -10,8 +10,11 @@ namespace {
 // How hard a reached limit pushes back, as a share of the step's error per step (the stiffness the
 // ragdolls were tuned with).
 constexpr btScalar kLimitGain = 0.3f;
-// Narrower cones and twist ranges are held at this: the direction back into the cone stays defined.
+// Cones narrower than this are held at it, so that the way back into the cone stays defined; a hinge
+// range narrower than this holds the hinge shut.
 constexpr btScalar kMinSpan = 1e-3f;
+// A cosine this far inside a limit's is inside it whatever the rounding: the limit needs no angle.
+constexpr btScalar kClearly = 1e-4f;
 
 btScalar WrapAngle(btScalar angle) {
     angle = std::fmod(angle, SIMD_2_PI);
@@ -79,14 +82,17 @@ ConeTwistConstraint::ConeTwistConstraint(btRigidBody& a, btRigidBody& b, const b
     : JointConstraint(a, b, frameA, frameB),
       swing1_(std::max(swing1, kMinSpan)),
       swing2_(std::max(swing2, kMinSpan)),
-      twist_(std::max(twist, btScalar(0))) {}
+      twist_(std::max(twist, btScalar(0))),
+      clearlyInsideCone_(std::cos(std::min(swing1_, swing2_)) + kClearly),
+      clearlyInsideTwist_(std::cos(twist_) + kClearly) {}
 
 void ConeTwistConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatrix3x3& frameB) {
     const btVector3 xA = frameA.getColumn(0), yA = frameA.getColumn(1);
     const btVector3 xB = frameB.getColumn(0), yB = frameB.getColumn(1), zB = frameB.getColumn(2);
     // A's twist axis seen from B's frame.
     const btScalar vx = xA.dot(xB), vy = xA.dot(yB), vz = xA.dot(zB);
-    const btScalar tilt = std::sqrt(vy * vy + vz * vz);
+    // Well inside the narrower half-angle the cone holds nothing: no angle to work out.
+    const btScalar tilt = vx > clearlyInsideCone_ ? 0 : std::sqrt(vy * vy + vz * vz);
     if (tilt > SIMD_EPSILON) {
         const btScalar swing = std::atan2(tilt, vx);
         const btScalar dy = vy / tilt, dz = vz / tilt;
@@ -104,7 +110,12 @@ void ConeTwistConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatr
     if (vx > -1 + 1e-3f) {
         const btVector3 arc = xA.cross(xB);
         const btVector3 y = yA + arc.cross(yA) + arc.cross(arc.cross(yA)) / (1 + vx);
-        const btScalar twist = std::atan2(y.dot(zB), y.dot(yB));
+        const btScalar c = y.dot(yB), s = y.dot(zB);
+        // Well within the range (its cosine, squared so as to need no root, for ranges under a right
+        // angle) there is nothing to hold either.
+        const btScalar k = clearlyInsideTwist_;
+        const bool clearlyInside = k > 0 && c > 0 && c * c > k * k * (c * c + s * s);
+        const btScalar twist = clearlyInside ? 0 : std::atan2(s, c);
         if (std::abs(twist) > twist_) {
             const btVector3 back = twist > 0 ? -xB : xB;
             AddRow({back, kLimitGain * (std::abs(twist) - twist_), 0, SIMD_INFINITY, false});

@@ -52,6 +52,8 @@ public:
 private:
     void AddAngularRows(const btMatrix3x3& frameA, const btMatrix3x3& frameB) override;
     btScalar swing1_, swing2_, twist_;
+    // Cosines above which the swing or twist is plainly within its limit.
+    btScalar clearlyInsideCone_, clearlyInsideTwist_;
 };
 
 // One axis (the frames' third) shared by both bodies; A turns about it from `low` to `high` radians
