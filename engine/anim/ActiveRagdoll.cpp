@@ -343,7 +343,13 @@ void ActiveRagdoll::ShowOnBones() {
 
 void ActiveRagdoll::TakeShow(const HumanoidRig& rig, const Rigidbody& rootBody) {
     show_.base = rig.transform().rotation();
-    show_.own = transform().rotation();
+    // This object rarely turns (the bodies move under it): its rotation is worked out again only once it
+    // or an ancestor has changed.
+    if (!ownKnown_ || transform().ChangedSince(ownAt_)) {
+        show_.own = transform().rotation();
+        ownAt_ = Transform::ChangeClock();
+        ownKnown_ = true;
+    }
     const size_t n = muscles_.size();
     show_.turns.resize(n);
     show_.rotations.resize(n);

@@ -129,6 +129,8 @@ private:
     Vec3 keptRootPosition_;
     bool showing_ = false;
     Show show_;
+    uint64_t ownAt_ = 0;  // the change clock's tick when show_.own was worked out
+    bool ownKnown_ = false;
     bool showPending_ = false;  // show_ is taken but not on the bones yet
     bool showListed_ = false;   // on the rig's list of pending shows
     // Working space of the per-frame steps.
