@@ -83,6 +83,8 @@ void ActiveRagdoll::OnEnable() {
 }
 
 void ActiveRagdoll::OnDisable() {
+    // Woken before the next animation phase, it follows the targets of the last one.
+    if (targetsDue_) CaptureDueTargets();
     // The bones end as putting the show on them and taking it back leaves them.
     if (showPending_ && rig_) rig_->EnsurePosed();
     RestoreBones();
@@ -104,6 +106,7 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
     posedBones_.clear();
     muscleOfBone_.clear();
     hasTargets_ = false;
+    targetsDue_ = false;
     rig_ = Ref<HumanoidRig>(rig);
     rig.EnsurePosed();  // the bodies start where the bones are
     const std::shared_ptr<const RigDescription>& description = rig.description();
@@ -172,11 +175,44 @@ bool ActiveRagdoll::AllBonesAlive(const HumanoidRig& rig) const {
 
 void ActiveRagdoll::CaptureTargets() {
     hasTargets_ = false;
+    targetsDue_ = false;
     if (!rig_ || muscles_.empty() || !rig_->description()) return;
     const HumanoidRig& rig = *rig_;
     if (!AllBonesAlive(rig)) return;
+    hasTargets_ = true;
+    // Nothing pulls a limp ragdoll toward its targets: where rigs are posed on demand, they are worked
+    // out only if the weights come back before the next animation phase.
+    if (muscleWeight <= 0 && pinWeight <= 0 && system_ && !system_->settings().poseEveryFrame) {
+        targetsDue_ = true;
+        return;
+    }
     rig.EnsurePosed();
+    ComposeTargets(rig);
+}
+
+void ActiveRagdoll::CaptureDueTargets() {
+    targetsDue_ = false;
+    const HumanoidRig* rig = rig_.Get();
+    if (!rig || !rig->description() || !AllBonesAlive(*rig)) {
+        hasTargets_ = false;
+        return;
+    }
+    rig->EnsurePosed();
+    ComposeTargets(*rig);
+}
+
+void ActiveRagdoll::ComposeTargets(const HumanoidRig& rig) {
     const RigDescription& d = *rig.description();
+    // The animated pose: where the bones show the bodies, what they were given by the animation is kept.
+    const int rootBone = muscles_.front().bone;
+    const auto localRotation = [&](int bone, const Transform& t) {
+        return showing_ && muscleOfBone_[static_cast<size_t>(bone)] >= 0
+                   ? keptRotations_[static_cast<size_t>(bone)]
+                   : t.localRotation();
+    };
+    const auto localPosition = [&](int bone, const Transform& t) {
+        return showing_ && bone == rootBone ? keptRootPosition_ : t.localPosition();
+    };
     // Poses relative to the rig's object, composed down the hierarchy (bones carry no scale).
     std::vector<Vec3>& position = scratchPositions_;
     std::vector<Quat>& rotation = scratchRotations_;
@@ -184,15 +220,15 @@ void ActiveRagdoll::CaptureTargets() {
     rotation.resize(d.bones.size());
     for (const int bone : posedBones_) {
         const auto b = static_cast<size_t>(bone);
-        const Transform* t = rig.bone(bone);
+        const Transform& t = *rig.bone(bone);
         const int parent = d.bones[b].parent;
         if (parent < 0) {
-            position[b] = t->localPosition();
-            rotation[b] = t->localRotation();
+            position[b] = localPosition(bone, t);
+            rotation[b] = localRotation(bone, t);
         } else {
             const auto p = static_cast<size_t>(parent);
-            position[b] = position[p] + rotation[p] * t->localPosition();
-            rotation[b] = (rotation[p] * t->localRotation()).Normalized();
+            position[b] = position[p] + rotation[p] * localPosition(bone, t);
+            rotation[b] = (rotation[p] * localRotation(bone, t)).Normalized();
         }
     }
     targetPositions_.resize(muscles_.size());
@@ -201,7 +237,6 @@ void ActiveRagdoll::CaptureTargets() {
         targetPositions_[i] = position[static_cast<size_t>(muscles_[i].bone)];
         targetRotations_[i] = rotation[static_cast<size_t>(muscles_[i].bone)];
     }
-    hasTargets_ = true;
 }
 
 void ActiveRagdoll::HoldJoints(bool hold) {
@@ -211,6 +246,7 @@ void ActiveRagdoll::HoldJoints(bool hold) {
 
 void ActiveRagdoll::FixedUpdate() {
     const float muscle = muscleWeight, pin = pinWeight;
+    if (targetsDue_ && (muscle > 0 || pin > 0)) CaptureDueTargets();
     // Joints rest once the pins have held every body on its target for a moment (the pose then keeps the
     // parts together, even where a clip bends past a joint's limits); any lower pin brings them back.
     fullPinSteps_ = hasTargets_ && pin >= 1 ? fullPinSteps_ + 1 : 0;
@@ -307,7 +343,13 @@ void ActiveRagdoll::ShowOnBones() {
 
 void ActiveRagdoll::TakeShow(const HumanoidRig& rig, const Rigidbody& rootBody) {
     show_.base = rig.transform().rotation();
-    show_.own = transform().rotation();
+    // This object rarely turns (the bodies move under it): its rotation is worked out again only once it
+    // or an ancestor has changed.
+    if (!ownKnown_ || transform().ChangedSince(ownAt_)) {
+        show_.own = transform().rotation();
+        ownAt_ = Transform::ChangeClock();
+        ownKnown_ = true;
+    }
     const size_t n = muscles_.size();
     show_.turns.resize(n);
     show_.rotations.resize(n);

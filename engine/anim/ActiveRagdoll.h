@@ -96,6 +96,9 @@ private:
         Vec3 rootPosition;
     };
     void TakeShow(const HumanoidRig& rig, const Rigidbody& rootBody);
+    // The targets from the rig's animated pose, and those left due by the last animation phase.
+    void ComposeTargets(const HumanoidRig& rig);
+    void CaptureDueTargets();
     // Puts the show taken on the bones (their animated pose already there), unless it is no longer due.
     void PutShowOnBones();
     void HoldJoints(bool hold);
@@ -112,6 +115,7 @@ private:
     std::vector<Vec3> targetPositions_;
     std::vector<Quat> targetRotations_;
     bool hasTargets_ = false;
+    bool targetsDue_ = false;  // hasTargets_, but the targets are still to be worked out
     // Where each body's centre of mass was asked to be, and how it was to turn, at the previous step (the
     // pin leads by the target's own motion).
     std::vector<Vec3> previousTargets_;
@@ -125,6 +129,8 @@ private:
     Vec3 keptRootPosition_;
     bool showing_ = false;
     Show show_;
+    uint64_t ownAt_ = 0;  // the change clock's tick when show_.own was worked out
+    bool ownKnown_ = false;
     bool showPending_ = false;  // show_ is taken but not on the bones yet
     bool showListed_ = false;   // on the rig's list of pending shows
     // Working space of the per-frame steps.

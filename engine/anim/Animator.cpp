@@ -8,6 +8,42 @@
 
 namespace engine {
 
+// Per clip, the rig bone of each rotation and position track (-1 when the rig lacks it), and which bones
+// any of its tracks moves. It keeps the controller and the rig description it was made for alive, so
+// their addresses name it.
+struct Animator::ClipBinding {
+    std::shared_ptr<const AnimatorController> controller;
+    std::shared_ptr<const RigDescription> rig;
+    std::vector<std::vector<int>> rotationBones, positionBones;
+    std::vector<std::vector<uint8_t>> movedBones;
+};
+
+std::shared_ptr<const Animator::ClipBinding> Animator::BindingFor(
+    const std::shared_ptr<const AnimatorController>& controller,
+    const std::shared_ptr<const RigDescription>& rig) {
+    // The bindings some animator still uses; a crowd of bots shares one.
+    static std::vector<std::weak_ptr<const ClipBinding>> bindings;
+    std::erase_if(bindings, [](const auto& b) { return b.expired(); });
+    for (const auto& weak : bindings)
+        if (auto b = weak.lock(); b->controller == controller && b->rig == rig) return b;
+    auto binding = std::make_shared<ClipBinding>();
+    binding->controller = controller;
+    binding->rig = rig;
+    const size_t n = rig->bones.size();
+    for (const auto& clip : controller->clips) {
+        std::vector<int>& rot = binding->rotationBones.emplace_back();
+        std::vector<int>& pos = binding->positionBones.emplace_back();
+        std::vector<uint8_t>& moved = binding->movedBones.emplace_back(n, 0);
+        for (const auto& t : clip->rotations()) rot.push_back(rig->Find(t.bone));
+        for (const auto& t : clip->positions()) pos.push_back(rig->Find(t.bone));
+        for (const std::vector<int>* bones : {&rot, &pos})
+            for (const int b : *bones)
+                if (b >= 0) moved[static_cast<size_t>(b)] = 1;
+    }
+    bindings.push_back(binding);
+    return binding;
+}
+
 Animator::Animator(const Animator& other)
     : Behaviour<Animator>(other), controller_(other.controller_), speed_(other.speed_) {
     Restart();
@@ -27,7 +63,7 @@ void Animator::OnDisable() {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     ShowPose();  // a pending pose names states of the old controller
     controller_ = std::move(controller);
-    boundRig_ = nullptr;
+    binding_ = nullptr;
     Restart();
 }
 
@@ -238,23 +274,11 @@ bool Animator::Bind() {
         if (!rig_) return false;
         listed_ = false;
     }
-    const RigDescription* rig = rig_->description().get();
+    const std::shared_ptr<const RigDescription>& rig = rig_->description();
     if (!rig) return false;
-    if (rig == boundRig_) return true;
-    rotationBones_.clear();
-    positionBones_.clear();
-    movedBones_.clear();
+    if (binding_ && binding_->rig == rig) return true;
+    binding_ = BindingFor(controller_, rig);
     const size_t n = rig->bones.size();
-    for (const auto& clip : controller_->clips) {
-        std::vector<int>& rot = rotationBones_.emplace_back();
-        std::vector<int>& pos = positionBones_.emplace_back();
-        std::vector<uint8_t>& moved = movedBones_.emplace_back(n, 0);
-        for (const auto& t : clip->rotations()) rot.push_back(rig->Find(t.bone));
-        for (const auto& t : clip->positions()) pos.push_back(rig->Find(t.bone));
-        for (const std::vector<int>* bones : {&rot, &pos})
-            for (const int b : *bones)
-                if (b >= 0) moved[static_cast<size_t>(b)] = 1;
-    }
     for (Pose* p : {&pose_, &sourcePose_, &frozen_}) {
         p->rotations.assign(n, Quat::Identity());
         p->offsets.assign(n, Vec3{});
@@ -263,7 +287,6 @@ bool Animator::Bind() {
     }
     shown_.assign(n, 1);   // whatever the bones show now, the first pose puts them right
     posePending_ = false;  // a pose chosen for the bones of the rig's last build
-    boundRig_ = rig;
     return true;
 }
 
@@ -274,18 +297,18 @@ void Animator::Sample(int state, float time, Pose& out) const {
         // Another clip or a blend was there: every bone back at rest, then only this clip's bones move.
         std::fill(out.rotations.begin(), out.rotations.end(), Quat::Identity());
         std::fill(out.offsets.begin(), out.offsets.end(), Vec3{});
-        out.moved = movedBones_[c];
+        out.moved = binding_->movedBones[c];
         out.clip = clipIndex;
     }
-    controller_->clips[c]->SampleInto(time, out.cursor, rotationBones_[c], out.rotations, positionBones_[c],
-                                      out.offsets);
+    controller_->clips[c]->SampleInto(time, out.cursor, binding_->rotationBones[c], out.rotations,
+                                      binding_->positionBones[c], out.offsets);
 }
 
 void Animator::ShowPose() {
     if (!posePending_) return;
     posePending_ = false;
     // A rig rebuilt since has other bones; its next pose comes with the next frame.
-    if (rig_ && rig_->description().get() == boundRig_) PoseRig();
+    if (rig_ && binding_ && rig_->description() == binding_->rig) PoseRig();
 }
 
 void Animator::PoseRig() {

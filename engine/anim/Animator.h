@@ -117,11 +117,13 @@ private:
     float playbackTime_ = 0;
 
     Ref<HumanoidRig> rig_;
-    const RigDescription* boundRig_ = nullptr;
-    // Per clip, the rig bone of each rotation and position track (-1 when the rig lacks it), and which
-    // bones any of its tracks moves.
-    std::vector<std::vector<int>> rotationBones_, positionBones_;
-    std::vector<std::vector<uint8_t>> movedBones_;
+    // Which rig bones the controller's clips move, for the rig's description (shared by every animator
+    // of the same controller on a rig of the same description).
+    struct ClipBinding;
+    static std::shared_ptr<const ClipBinding> BindingFor(
+        const std::shared_ptr<const AnimatorController>& controller,
+        const std::shared_ptr<const RigDescription>& rig);
+    std::shared_ptr<const ClipBinding> binding_;
     Pose pose_, sourcePose_, frozen_;
     // Bones the last pose put away from rest: bones no clip moves are written once back at rest, then left.
     std::vector<uint8_t> shown_;

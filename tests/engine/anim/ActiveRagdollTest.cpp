@@ -107,17 +107,28 @@ struct LateHips : engine::Behaviour<LateHips> {
     void LateUpdate() override { x = hips->localPosition().x; }
 };
 
-// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown. It
-// reads the bones as any reader does, so that a world posing on demand brings them up to date.
+// Records, while rendering, where the model's hips bone is drawn and where the pelvis body is shown, and
+// how the chest bone and body are turned. It reads the bones as any reader does, so that a world posing
+// on demand brings them up to date.
 struct DrawProbe final : engine::Subsystem {
     const engine::HumanoidRig* rig = nullptr;
     const engine::Transform* hips = nullptr;
     const engine::Transform* pelvis = nullptr;
+    const engine::Transform* chest = nullptr;
+    const engine::Transform* chestBody = nullptr;
     Vec3 drawnHips, shownPelvis;
+    engine::Quat drawnChest, shownChest;
     void Render() override {
         rig->EnsurePosed();
         drawnHips = hips->position();
         shownPelvis = pelvis->position();
+        drawnChest = chest->rotation();
+        shownChest = chestBody->rotation();
+    }
+    // 1 when the chest is drawn turned as its body is.
+    float ChestAlignment() const {
+        return std::abs(drawnChest.x * shownChest.x + drawnChest.y * shownChest.y +
+                        drawnChest.z * shownChest.z + drawnChest.w * shownChest.w);
     }
 };
 
@@ -129,6 +140,10 @@ TEST_P(RagdollInBothWorlds, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween
     probe.rig = bot.rig;
     probe.hips = bot.rig->bone("Hips");
     probe.pelvis = &bot.ragdoll->rootBody()->transform();
+    probe.chest = bot.rig->bone("Chest");
+    for (const engine::Muscle& m : bot.ragdoll->muscles())
+        if (m.name == "Chest") probe.chestBody = &m.rigidbody->transform();
+    ASSERT_NE(probe.chestBody, nullptr);
     world.AddSubsystem(probe);  // after the animation system, as the renderer is
     world.Frame(1.0f / 60);
     bot.ragdoll->muscleWeight = 0;
@@ -141,6 +156,12 @@ TEST_P(RagdollInBothWorlds, TheModelIsDrawnWhereTheRagdollIsAndAnimatedInBetween
     EXPECT_GT(probe.drawnHips.x, 0.3f);  // the model flew along with the ragdoll
     // After the animation step the bones hold the animated pose, which the next targets come from.
     EXPECT_NEAR(late.x, bot.rig->restPosition(0).x, 1e-4f);
+    // Turning the whole bot turns the ragdoll with it, and the model is drawn turned the same.
+    for (int i = 1; i <= 5; ++i) {
+        bot.root->transform().SetRotation(engine::Quat::Euler(0, 20.0f * static_cast<float>(i), 0));
+        world.Frame(1.0f / 60);
+        EXPECT_GT(probe.ChestAlignment(), 1 - 1e-5f) << "turn " << i;
+    }
     world.RemoveSubsystem(probe);
 }
 
