@@ -340,11 +340,9 @@ void PhysicsWorld::Impl::ApplyBodySettings(Proxy& p) {
     rigid->setLinearVelocity(rigid->getLinearVelocity() * linear);
     rigid->setAngularVelocity(rigid->getAngularVelocity() * angular);
     rigid->setSleepingThresholds(body.sleepLinearSpeed(), body.sleepAngularSpeed());
-    // The solver's gyroscopic term only turns a spinning body: one that cannot turn (a character) has
-    // nothing to gain from it, and it is a good part of setting up each step.
-    int solverFlags = rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    if (!body.freezeRotation()) solverFlags |= BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY;
-    rigid->setFlags(solverFlags);
+    // No gyroscopic term: a tumbling limb keeps its spin instead of precessing, which nobody sees in a
+    // kicked ragdoll, and the term was a good part of setting up each step.
+    rigid->setFlags(rigid->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     // Fast bodies (a kicked limb) sweep instead of passing through platforms; ordinary motion never does,
     // the sweep being the dearest part of a step.
     if (p.dynamic && p.solid) {
