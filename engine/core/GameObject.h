@@ -50,6 +50,13 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return Ref<T>(t);
         return {};
     }
+    // The first component for which pred holds, without making handles.
+    template <class Pred>
+    Component* FindComponent(Pred&& pred) const {
+        for (const auto& c : components_)
+            if (!c->destroyed_ && pred(static_cast<const Component&>(*c))) return c.get();
+        return nullptr;
+    }
     template <class T>
     std::vector<Ref<T>> GetComponents() const {
         std::vector<Ref<T>> out;

@@ -119,8 +119,7 @@ private:
     static T* FindCounterpart(const T& component, const GameObject& copy);
     template <class Pred>
     static Component* FindInTree(const Transform& at, Pred& pred) {
-        for (const auto& c : at.gameObject().components())
-            if (!c->destroyed_ && pred(static_cast<const Component&>(*c))) return c.get();
+        if (Component* found = at.gameObject().FindComponent(pred)) return found;
         for (const Transform* child : at.children())
             if (Component* found = FindInTree(*child, pred)) return found;
         return nullptr;
