@@ -411,7 +411,8 @@ void World::Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<
 
 void World::CompactComponents() {
     // Slots keep their order, so the stepper lists stay sorted once renumbered.
-    std::vector<uint32_t> renumbered(components_.size());
+    std::vector<uint32_t>& renumbered = renumbered_;
+    if (renumbered.size() < components_.size()) renumbered.resize(components_.size());
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;

@@ -151,6 +151,8 @@ private:
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
     // The slots one step walks: a copy, since steps may change who steps.
     std::vector<uint32_t> stepping_;
+    // Old slot to new while compacting; kept between compactions, which come after every destroy.
+    std::vector<uint32_t> renumbered_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
