@@ -92,6 +92,11 @@ private:
 
     static inline uint64_t changeClock_ = 0;
     uint64_t changedAt_ = ++changeClock_;
+    // World position and rotation as last derived, and the clock then; still valid while nothing on the
+    // way to the root changed since (every transform changed after tick zero).
+    mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
+    mutable Vec3 position_{};
+    mutable Quat rotation_{};
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();

@@ -298,6 +298,7 @@ void World::DestroyImmediate(GameObject& go) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->Touch();
     } else {
         std::erase(roots_, t);
     }
