@@ -1,5 +1,6 @@
 // Placement of a scene object: local position, rotation and scale relative to the parent, children in
-// order, world placement derived on demand. Reparenting keeps the world placement or the local one.
+// order, world placement derived on demand (and the world position and rotation remembered until the
+// way to the root changes). Reparenting keeps the world placement or the local one.
 // Every change of a local placement or parent ticks a shared clock, so a reader that keeps the tick of
 // its last look can tell cheaply whether a world placement may have moved since (ChangedSince).
 #pragma once
