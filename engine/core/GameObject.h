@@ -7,6 +7,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,13 +84,19 @@ private:
     friend class World;
     friend class Transform;
     // The component as a T, or nullptr. A final class is told by its type alone, far cheaper than a
-    // cast that searches the class hierarchy; lookups by type run every frame in places.
+    // cast that searches the class hierarchy; lookups by type run every frame in places. Otherwise the
+    // classes seen not to be a T are remembered, so a search past them casts only candidates.
     template <class T>
     static T* As(Component* c) {
         if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
             return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
         } else {
-            return dynamic_cast<T*>(c);
+            thread_local std::unordered_set<const std::type_info*> notT;
+            const std::type_info* type = &typeid(*c);
+            if (notT.contains(type)) return nullptr;
+            T* t = dynamic_cast<T*>(c);
+            if (!t) notT.insert(type);
+            return t;
         }
     }
     void Attach(std::unique_ptr<Component> component);
