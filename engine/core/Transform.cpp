@@ -8,11 +8,21 @@
 namespace engine {
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (ChangedSince(positionAt_)) {
+        position_ = parent_->TransformPoint(localPosition_);
+        positionAt_ = changeClock_;
+    }
+    return position_;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+    if (!parent_) return localRotation_;
+    if (ChangedSince(rotationAt_)) {
+        rotation_ = (parent_->rotation() * localRotation_).Normalized();
+        rotationAt_ = changeClock_;
+    }
+    return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {

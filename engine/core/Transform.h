@@ -1,5 +1,6 @@
 // Placement of a scene object: local position, rotation and scale relative to the parent, children in
-// order, world placement derived on demand. Reparenting keeps the world placement or the local one.
+// order, world placement derived on demand (and the world position and rotation remembered until the
+// way to the root changes). Reparenting keeps the world placement or the local one.
 // Every change of a local placement or parent ticks a shared clock, so a reader that keeps the tick of
 // its last look can tell cheaply whether a world placement may have moved since (ChangedSince).
 #pragma once
@@ -92,6 +93,11 @@ private:
 
     static inline uint64_t changeClock_ = 0;
     uint64_t changedAt_ = ++changeClock_;
+    // World position and rotation as last derived, and the clock then; still valid while nothing on the
+    // way to the root changed since (every transform changed after tick zero).
+    mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
+    mutable Vec3 position_{};
+    mutable Quat rotation_{};
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_ = Vec3::One();

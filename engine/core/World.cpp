@@ -298,6 +298,7 @@ void World::DestroyImmediate(GameObject& go) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->Touch();
     } else {
         std::erase(roots_, t);
     }
@@ -411,7 +412,8 @@ void World::Step(void (Component::*step)(), uint8_t skipFlag, const std::vector<
 
 void World::CompactComponents() {
     // Slots keep their order, so the stepper lists stay sorted once renumbered.
-    std::vector<uint32_t> renumbered(components_.size());
+    std::vector<uint32_t>& renumbered = renumbered_;
+    if (renumbered.size() < components_.size()) renumbered.resize(components_.size());
     size_t kept = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;

@@ -119,8 +119,7 @@ private:
     static T* FindCounterpart(const T& component, const GameObject& copy);
     template <class Pred>
     static Component* FindInTree(const Transform& at, Pred& pred) {
-        for (const auto& c : at.gameObject().components())
-            if (!c->destroyed_ && pred(static_cast<const Component&>(*c))) return c.get();
+        if (Component* found = at.gameObject().FindComponent(pred)) return found;
         for (const Transform* child : at.children())
             if (Component* found = FindInTree(*child, pred)) return found;
         return nullptr;
@@ -152,6 +151,8 @@ private:
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
     // The slots one step walks: a copy, since steps may change who steps.
     std::vector<uint32_t> stepping_;
+    // Old slot to new while compacting; kept between compactions, which come after every destroy.
+    std::vector<uint32_t> renumbered_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;

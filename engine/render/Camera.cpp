@@ -72,7 +72,7 @@ void Camera::OnDisable() {
 void Camera::LateUpdate() {
     if (!followVirtualCameras) return;
     Transform& t = transform();
-    const CameraPose current{t.position(), t.rotation(), fieldOfView};
+    const auto current = [&] { return CameraPose{t.position(), t.rotation(), fieldOfView}; };
     if (const auto pose =
             brain_.Update(LiveList<VirtualCamera>::All(), world(), current, Time::deltaTime())) {
         t.SetPositionAndRotation(pose->position, pose->rotation);

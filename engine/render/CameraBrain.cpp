@@ -26,12 +26,12 @@ float CameraBrain::blendProgress() const {
 }
 
 std::optional<CameraPose> CameraBrain::Update(const std::vector<VirtualCamera*>& live, const World& world,
-                                              const CameraPose& current, float dt) {
+                                              const std::function<CameraPose()>& current, float dt) {
     VirtualCamera* next = Pick(live, world);
     if (!next) return std::nullopt;
     if (active_.Get() != next) {
         blending_ = hadActive_ && blendTime > 0.0f;
-        from_ = current;
+        from_ = current();
         elapsed_ = 0;
         active_ = Ref<VirtualCamera>(next);
         hadActive_ = true;

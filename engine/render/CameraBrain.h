@@ -4,6 +4,7 @@
 // taken at once. With no live virtual camera the camera keeps its last view.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,9 +23,10 @@ public:
     float blendTime = 2.0f;
 
     // Picks among `live` (only those of `world`), advances the blend by dt and returns the pose the
-    // camera should take, or nothing when no virtual camera is live.
+    // camera should take, or nothing when no virtual camera is live. `current` (the camera's pose now,
+    // where a blend starts) is asked only on a switch.
     std::optional<CameraPose> Update(const std::vector<VirtualCamera*>& live, const World& world,
-                                     const CameraPose& current, float dt);
+                                     const std::function<CameraPose()>& current, float dt);
 
     Ref<VirtualCamera> active() const { return active_; }
     bool blending() const { return blending_; }

@@ -151,7 +151,11 @@ bool Enemy::CanKick() const {
 void Enemy::Update() {
     if (inFalling || !skin) return;
     const engine::Transform* model = skin->getMoveTarget();
-    if ((model && model->position().y <= kFallHeight) || PuppetRootHeight() <= kFallHeight) {
+    // A resting ragdoll's height is the model's, already looked at.
+    const bool fell = model ? model->position().y <= kFallHeight ||
+                                  (skin->PuppetAwake() && PuppetRootHeight() <= kFallHeight)
+                            : PuppetRootHeight() <= kFallHeight;
+    if (fell) {
         PreFallToWater();
         if (GameManager::instance) GameManager::instance->OnCharacterFall(*this);
     }

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/content/FieldType.h"
@@ -115,20 +117,28 @@ private:
     mutable Contract* cast_ = nullptr;
 };
 
+// Whether the component's class fulfils the contract. That never changes for a class, so each class is
+// cast once: a search of the world asks it of every component until it finds one.
+template <class Contract>
+bool Fulfils(const engine::Component& component) {
+    thread_local std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(component);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<const Contract*>(&component) != nullptr).first;
+    return it->second;
+}
+
 // The first component of the object that fulfils the contract.
 template <class Contract>
 ContractRef<Contract> FindContract(const engine::GameObject& object) {
-    for (const auto& component : object.GetComponents<engine::Component>())
-        if (dynamic_cast<Contract*>(component.Get())) return ContractRef<Contract>(component.Get());
-    return {};
+    engine::Component* found = object.FindComponent(Fulfils<Contract>);
+    return found ? ContractRef<Contract>(found) : ContractRef<Contract>();
 }
 
 // The first component of the world, active or not, that fulfils the contract.
 template <class Contract>
 ContractRef<Contract> FindContractInWorld(const engine::World& world) {
-    engine::Component* found = world.FindComponent([](const engine::Component& c) {
-        return dynamic_cast<const Contract*>(&c) != nullptr;
-    });
+    engine::Component* found = world.FindComponent(Fulfils<Contract>);
     return found ? ContractRef<Contract>(found) : ContractRef<Contract>();
 }
 
