@@ -80,8 +80,10 @@ protected:
                 p[0] = static_cast<uint8_t>(c.r * 255), p[1] = static_cast<uint8_t>(c.g * 255);
                 p[2] = static_cast<uint8_t>(c.b * 255), p[3] = 255;
             }
+        // Named after the test too: tests run side by side and must not read each other's half-written file.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         const auto file =
-            std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots" / (name + "_source.png");
+            std::filesystem::path(MATCHFALL_BINARY_DIR) / "screenshots" / (test + "_" + name + "_source.png");
         std::filesystem::create_directories(file.parent_path());
         ASSERT_EQ(WritePng(file, n, n, px), "");
         const SpriteLoad load = sprites_->LoadFile(name, file);
