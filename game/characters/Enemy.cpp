@@ -149,7 +149,11 @@ bool Enemy::CanKick() const {
 }
 
 void Enemy::Update() {
-    if (inFalling || !skin) return;
+    if (!skin) return;
+    if (inFalling) {
+        HideOnceSunk();
+        return;
+    }
     const engine::Transform* model = skin->getMoveTarget();
     // A resting ragdoll's height is the model's, already looked at.
     const bool fell = model ? model->position().y <= kFallHeight ||
@@ -188,6 +192,13 @@ void Enemy::OnArrive() {
     } else if (!gameOver && !stopMoving && !inFalling) {
         StopMoving();
     }
+}
+
+void Enemy::HideOnceSunk() {
+    if (!skin->gameObject().activeSelf()) return;
+    const engine::Transform* model = skin->getMoveTarget();
+    if ((!model || model->position().y <= kSunkHeight) && PuppetRootHeight() <= kSunkHeight)
+        skin->gameObject().SetActive(false);
 }
 
 float Enemy::PuppetRootHeight() const {

@@ -22,6 +22,8 @@ public:
 
     // Height at or below which a bot counts as fallen into the water.
     static constexpr float kFallHeight = -3.5f;
+    // Height, far under the water's surface, below which a fallen bot is out of sight until it is removed.
+    static constexpr float kSunkHeight = -8.0f;
     // Half the side of the square window around the aim point that counts as arrived.
     static constexpr float kArriveWindow = 0.8f;
     // Seconds a kicked bot stays limp before getting up (unless it lands in the water first).
@@ -97,6 +99,8 @@ private:
     Platform* ChooseAimPlatform() const;
     // Height of the ragdoll's root body (the model's own when there is no ragdoll).
     float PuppetRootHeight() const;
+    // A fallen bot that has sunk out of sight needs neither simulating nor drawing until it is removed.
+    void HideOnceSunk();
     void Steer(float dt);
     void OnArrive();
     engine::Sequence KickReaction(engine::Ref<engine::Rigidbody> kicker, engine::Vec3 kickerPosition);

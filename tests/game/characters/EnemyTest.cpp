@@ -297,6 +297,24 @@ TEST(EnemyTest, SinkingToMinusThreePointFiveReportsTheFallOnce) {
     EXPECT_EQ(w.manager->currentEnemy[0].component(), &other);
 }
 
+TEST(EnemyTest, AFallenBotSinksInSightThenIsHiddenAndStillRemovedOnTime) {
+    CharacterWorld w;
+    w.AddFloor(3);
+    Enemy& bot = w.AddBot({0, 0.3f, 0});
+    w.Frames(2);
+    bot.rigidbodyTarget().SetPosition({0, -4, 0});
+    w.Frames(2);
+    ASSERT_TRUE(bot.inFalling);
+    const engine::Ref<engine::GameObject> object(bot.gameObject());
+    EXPECT_TRUE(bot.skin->gameObject().activeSelf()) << "just under the surface it is still seen sinking";
+    // Under gravity it passes eight metres down within a second.
+    w.Seconds(1);
+    ASSERT_TRUE(object);
+    EXPECT_FALSE(bot.skin->gameObject().activeSelf()) << "sunk out of sight";
+    w.Seconds(2.1);
+    EXPECT_FALSE(object) << "removed 3 s after the report, hidden or not";
+}
+
 TEST(EnemyTest, TheRoundsStopSparesBotsThatAreOverStoppedOrFalling) {
     CharacterWorld w;
     w.AddFloor(3);
