@@ -16,9 +16,9 @@ namespace engine {
 
 namespace {
 
-// Steps at full pin weight before the joints rest: the pins close half of any gap each step, so by then
-// every body sits on its target.
-constexpr int kStepsToRest = 10;
+// Steps at a resting pin weight before the joints rest: by then the pins have closed all but a sixth of
+// any gap, and they hold every body within millimetres of its target against gravity.
+constexpr int kStepsToRest = 5;
 
 // The rotation that turns `current` into `wanted`, as an axis times an angle in radians (the short way).
 Vec3 RotationError(Quat wanted, Quat current) {
@@ -249,8 +249,8 @@ void ActiveRagdoll::FixedUpdate() {
     if (targetsDue_ && (muscle > 0 || pin > 0)) CaptureDueTargets();
     // Joints rest once the pins have held every body on its target for a moment (the pose then keeps the
     // parts together, even where a clip bends past a joint's limits); any lower pin brings them back.
-    fullPinSteps_ = hasTargets_ && pin >= 1 ? fullPinSteps_ + 1 : 0;
-    const bool resting = fullPinSteps_ > kStepsToRest;
+    restingPinSteps_ = hasTargets_ && pin >= kRestingPin ? restingPinSteps_ + 1 : 0;
+    const bool resting = restingPinSteps_ > kStepsToRest;
     if (resting != jointsResting_) HoldJoints(!resting);
     jointsResting_ = resting;
     if (!hasTargets_ || !rig_) return;

@@ -3,9 +3,9 @@
 // part by the rig's cone-twist or hinge joints. Each fixed step, before physics, the muscles drive every
 // joint toward the animated pose (muscle weight) and the pins pull every body toward the animated world
 // pose (pin weight); both weights are clamped to [0, 1]. At 0 and 0 it is a limp ragdoll under gravity;
-// at 1 and 1 it follows the animation closely. After a moment at pin weight 1 the joints rest, the pins
-// alone keeping every body on the animated pose (half the cost of a running crowd); any lower pin
-// weight brings them back before the next step. The model is drawn where the ragdoll is: each frame its
+// at 1 and 1 it follows the animation closely. After a moment at a pin weight of kRestingPin or more the
+// joints rest, the pins alone keeping every body on the animated pose (half the cost of a running crowd,
+// and most of a get-up's); any lower pin weight brings them back before the next step. The model is drawn where the ragdoll is: each frame its
 // bodies are shown on the rig's bones (see AnimationSystem); where the rig is posed on demand, the show
 // is taken then and put on the bones when they are read. The muscles list is in the rig's fixed order,
 // so two ragdolls of the same rig pair up muscle by muscle.
@@ -52,6 +52,8 @@ class ActiveRagdoll final : public Behaviour<ActiveRagdoll> {
 public:
     UnitWeight muscleWeight{1};
     UnitWeight pinWeight{1};
+    // From this pin weight on the pins alone hold the pose, and the joints rest after a moment.
+    static constexpr float kRestingPin = 0.6f;
     // Share of the pose error closed in one step at weight 1, and the speeds the drive may ask for.
     float muscleStrength = 0.6f;
     float pinStrength = 0.5f;
@@ -122,7 +124,7 @@ private:
     std::vector<Quat> previousRotations_;
     bool hasPrevious_ = false;
     // Steps in a row at full pin weight, and whether the joints rest.
-    int fullPinSteps_ = 0;
+    int restingPinSteps_ = 0;
     bool jointsResting_ = false;
     // The bones' own local pose, kept while they show the bodies.
     std::vector<Quat> keptRotations_;

@@ -82,6 +82,35 @@ TEST_P(RagdollInBothWorlds, AtFullWeightsItFollowsTheAnimatedPoseOfARunningBot) 
     EXPECT_TRUE(problems.empty()) << problems.front();
 }
 
+// Part way up a get-up blend the pins alone hold a running bot's pose: its joints rest, and come back
+// as soon as the pins weaken.
+TEST_P(RagdollInBothWorlds, FromTheRestingPinOnItsJointsRestAndThePinsAloneKeepThePose) {
+    Bot bot = MakeBot(world, "Run 1", {0, 0, 0});
+    bot.animator->Play("Run 1");
+    auto& gap = bot.root->AddComponent<PoseGap>();
+    gap.ragdoll = engine::Ref<engine::ActiveRagdoll>(*bot.ragdoll);
+    bot.ragdoll->muscleWeight = engine::ActiveRagdoll::kRestingPin;
+    bot.ragdoll->pinWeight = engine::ActiveRagdoll::kRestingPin;
+    const auto jointsHeld = [&] {
+        int held = 0;
+        for (const engine::Muscle& m : bot.ragdoll->muscles())
+            if (m.joint && !m.joint->suspended()) ++held;
+        return held;
+    };
+    for (int frame = 0; frame < 180; ++frame) {
+        bot.body->MovePosition(bot.body->position() + Vec3::Forward() * (2.0f / 60));
+        gap.measuring = frame >= 60;
+        world.Frame(1.0f / 60);
+        ASSERT_TRUE(AllFinite(*bot.ragdoll));
+    }
+    EXPECT_EQ(jointsHeld(), 0);
+    EXPECT_LT(gap.mean(), 0.03f);
+    EXPECT_LT(gap.worst, 0.1f);
+    bot.ragdoll->pinWeight = engine::ActiveRagdoll::kRestingPin - 0.1f;
+    world.Advance(2, 1.0f / 60);  // one physics step at least
+    EXPECT_EQ(jointsHeld(), static_cast<int>(bot.ragdoll->muscles().size()) - 1) << "all but the root's";
+}
+
 TEST_P(RagdollInBothWorlds, AtZeroWeightsItFallsLimpAndComesToRest) {
     Bot bot = MakeBot(world, "Bot", {0, 0, 0});
     world.Frame(1.0f / 60);
