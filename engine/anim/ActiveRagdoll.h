@@ -5,10 +5,10 @@
 // pose (pin weight); both weights are clamped to [0, 1]. At 0 and 0 it is a limp ragdoll under gravity;
 // at 1 and 1 it follows the animation closely. After a moment at a pin weight of kRestingPin or more the
 // joints rest, the pins alone keeping every body on the animated pose (half the cost of a running crowd,
-// and most of a get-up's); any lower pin weight brings them back before the next step. The model is drawn where the ragdoll is: each frame its
-// bodies are shown on the rig's bones (see AnimationSystem); where the rig is posed on demand, the show
-// is taken then and put on the bones when they are read. The muscles list is in the rig's fixed order,
-// so two ragdolls of the same rig pair up muscle by muscle.
+// and most of a get-up's); any lower pin weight brings them back before the next step. The model is drawn
+// where the ragdoll is: each frame its bodies are shown on the rig's bones (see AnimationSystem); where the
+// rig is posed on demand, the show is taken then and put on the bones when they are read. The muscles list is
+// in the rig's fixed order, so two ragdolls of the same rig pair up muscle by muscle.
 #pragma once
 
 #include <cstdint>
