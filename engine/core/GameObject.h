@@ -5,12 +5,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 
 namespace engine {
 
@@ -50,7 +48,7 @@ public:
     template <class T>
     Ref<T> GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = As<T>(c.get()); t && !c->destroyed_) return Ref<T>(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) return Ref<T>(t);
         return {};
     }
     // The first component for which pred holds, without making handles.
@@ -64,7 +62,7 @@ public:
     std::vector<Ref<T>> GetComponents() const {
         std::vector<Ref<T>> out;
         for (const auto& c : components_)
-            if (auto* t = As<T>(c.get()); t && !c->destroyed_) out.emplace_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->destroyed_) out.emplace_back(t);
         return out;
     }
     // Depth-first, this object first; inactive objects only when asked.
@@ -83,22 +81,6 @@ public:
 private:
     friend class World;
     friend class Transform;
-    // The component as a T, or nullptr. A final class is told by its type alone, far cheaper than a
-    // cast that searches the class hierarchy; lookups by type run every frame in places. Otherwise the
-    // classes seen not to be a T are remembered, so a search past them casts only candidates.
-    template <class T>
-    static T* As(Component* c) {
-        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
-        } else {
-            thread_local std::unordered_set<const std::type_info*> notT;
-            const std::type_info* type = &typeid(*c);
-            if (notT.contains(type)) return nullptr;
-            T* t = dynamic_cast<T*>(c);
-            if (!t) notT.insert(type);
-            return t;
-        }
-    }
     void Attach(std::unique_ptr<Component> component);
     // This object and its descendants depth-first in child order; inactive branches only when asked.
     std::vector<const GameObject*> Tree(bool includeInactive) const;

@@ -5,12 +5,11 @@
 
 #include <optional>
 #include <string>
-#include <typeinfo>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/content/FieldType.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -117,15 +116,10 @@ private:
     mutable Contract* cast_ = nullptr;
 };
 
-// Whether the component's class fulfils the contract. That never changes for a class, so each class is
-// cast once: a search of the world asks it of every component until it finds one.
+// Whether the component's class fulfils the contract.
 template <class Contract>
 bool Fulfils(const engine::Component& component) {
-    thread_local std::unordered_map<const std::type_info*, bool> known;
-    const std::type_info* type = &typeid(component);
-    auto it = known.find(type);
-    if (it == known.end()) it = known.emplace(type, dynamic_cast<const Contract*>(&component) != nullptr).first;
-    return it->second;
+    return engine::ComponentCast<const Contract>(&component) != nullptr;
 }
 
 // The first component of the object that fulfils the contract.
