@@ -155,11 +155,7 @@ void Enemy::Update() {
         return;
     }
     const engine::Transform* model = skin->getMoveTarget();
-    // A resting ragdoll's height is the model's, already looked at.
-    const bool fell = model ? model->position().y <= kFallHeight ||
-                                  (skin->PuppetAwake() && PuppetRootHeight() <= kFallHeight)
-                            : PuppetRootHeight() <= kFallHeight;
-    if (fell) {
+    if ((model && model->position().y <= kFallHeight) || PuppetRootHeight() <= kFallHeight) {
         PreFallToWater();
         if (GameManager::instance) GameManager::instance->OnCharacterFall(*this);
     }
