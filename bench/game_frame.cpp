@@ -2,10 +2,10 @@
 //   BM_GameFrame6x6: one 1/60 s frame of a round on a 6 × 6 board with 35 bots roaming and the player
 //     standing (goal: median at most 1.0 ms on one core).
 //   BM_LevelsByBoard: thirty levels from level 11 on (where every board size comes up) played by the
-//     built-in player; game seconds simulated per wall second on each board size (goals: at least
-//     1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the average bodies,
-//     awake bodies and touching pairs per board size, and the peak resident memory of the process (goal
-//     for a headless run: at most 60 MB). Levels play out differently after any change to the
+//     built-in player on each of three seeds; game seconds simulated per wall second on each board size
+//     (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the
+//     average bodies, awake bodies and touching pairs per board size, and the peak resident memory of the
+//     process (goal for a headless run: at most 60 MB). Levels play out differently after any change to the
 //     simulation, so compare the fixed frame above, or best-of-several runs.
 //   BM_FirstLevel3x3: level 1 (3 × 3, 8 bots) played by the built-in player on twelve seeds: the same
 //     game on every run while the simulation is unchanged, so its instruction count compares changes
@@ -115,26 +115,32 @@ void BM_GameFrame6x6(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame6x6)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// How a level plays out (kicks, falls, how long ragdolls fly) turns on the smallest change to the
+// simulation, and a kicked ragdoll costs about a whole frame more: three seeded runs even that out.
+constexpr uint64_t kLevelSeeds[] = {4, 7, 11};
+
 void BM_LevelsByBoard(benchmark::State& state) {
     for (auto _ : state) {
-        Game game(4, 30, 11);
-        if (!game.error().empty()) {
-            state.SkipWithError(game.error().c_str());
-            return;
-        }
-        game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
         // Wall time and game time of every frame, by the board size of the level being played.
         std::map<int, double> wall, simulated, bodies, awake, pairs;
-        const engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(game.world());
-        while (!game.session().Finished()) {
-            const int side = game::GameManager::instance->boardLayoutTypeKey;
-            const Clock::time_point start = Clock::now();
-            game.world().Frame(kFrame);
-            wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
-            simulated[side] += kFrame;
-            bodies[side] += physics.bodyCount() * kFrame;
-            awake[side] += physics.awakeBodyCount() * kFrame;
-            pairs[side] += physics.touchingPairCount() * kFrame;
+        for (const uint64_t seed : kLevelSeeds) {
+            Game game(seed, 30, 11);
+            if (!game.error().empty()) {
+                state.SkipWithError(game.error().c_str());
+                return;
+            }
+            game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+            const engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(game.world());
+            while (!game.session().Finished()) {
+                const int side = game::GameManager::instance->boardLayoutTypeKey;
+                const Clock::time_point start = Clock::now();
+                game.world().Frame(kFrame);
+                wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
+                simulated[side] += kFrame;
+                bodies[side] += physics.bodyCount() * kFrame;
+                awake[side] += physics.awakeBodyCount() * kFrame;
+                pairs[side] += physics.touchingPairCount() * kFrame;
+            }
         }
         for (const auto& [side, seconds] : simulated) {
             const std::string board = std::to_string(side) + "x" + std::to_string(side);

@@ -392,6 +392,8 @@ struct RawScene {
         engine::detail::RegisterCapsuleBoxContacts(dispatcher);
         dynamics.setGravity({0, -9.81f, 0});
         dynamics.getSolverInfo().m_numIterations = engine::PhysicsSettings{}.solverIterations;
+        // Our joint types solve in every pass, as the world's solver is told to run them all.
+        dynamics.getSolverInfo().m_leastSquaresResidualThreshold = -1;
         dynamics.setForceUpdateAllAabbs(false);
         broadphase.m_prediction = 1;
         AddStatic(*arena.world.Find("Water"), layers);
@@ -430,11 +432,13 @@ struct RawScene {
                 btTypedConstraint* c;
                 constexpr float rad = engine::kDeg2Rad;
                 if (j.type() == engine::Joint::Type::Hinge)
-                    c = new engine::detail::HingeConstraint(*body, *parent, frameA, frameB, j.low() * rad,
+                    c = new engine::detail::HingeConstraint(*body, *parent, frameA, frameB,
+                                                            dynamics.getSolverInfo(), j.low() * rad,
                                                             j.high() * rad);
                 else
-                    c = new engine::detail::ConeTwistConstraint(
-                        *body, *parent, frameA, frameB, j.swing1() * rad, j.swing2() * rad, j.twist() * rad);
+                    c = new engine::detail::ConeTwistConstraint(*body, *parent, frameA, frameB,
+                                                                dynamics.getSolverInfo(), j.swing1() * rad,
+                                                                j.swing2() * rad, j.twist() * rad);
                 dynamics.addConstraint(c, true);
                 constraints.emplace_back(c);
                 group.joints.push_back(c);

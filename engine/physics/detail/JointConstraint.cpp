@@ -23,63 +23,139 @@ btScalar WrapAngle(btScalar angle) {
     return angle;
 }
 
-void SetRow(btScalar* rows, int rowskip, int row, const btVector3& v) {
-    btScalar* r = rows + row * rowskip;
-    r[0] = v.x();
-    r[1] = v.y();
-    r[2] = v.z();
+btMatrix3x3 FromColumns(const btVector3& c0, const btVector3& c1, const btVector3& c2) {
+    return {c0.x(), c1.x(), c2.x(), c0.y(), c1.y(), c2.y(), c0.z(), c1.z(), c2.z()};
+}
+
+// W [r]: the spin an impulse P at arm r gives, W (r × P), as a matrix. Column j is W (r × e_j); W is
+// symmetric, so its rows serve as its columns.
+btMatrix3x3 SpinPerImpulse(const btMatrix3x3& w, const btVector3& r) {
+    return FromColumns(w[1] * r.z() - w[2] * r.y(), w[2] * r.x() - w[0] * r.z(), w[0] * r.y() - w[1] * r.x());
+}
+
+// [r]ᵀ W [r]: how the spin of an impulse at arm r moves that point, −r × (W (r × P)), column by column.
+btMatrix3x3 PointResponse(const btMatrix3x3& spin, const btVector3& r) {
+    return FromColumns(spin.getColumn(0).cross(r), spin.getColumn(1).cross(r), spin.getColumn(2).cross(r));
+}
+
+// The velocities a body starts the step's passes from, with the step's forces in; the passes' impulses
+// add up in its deltas.
+btVector3 StartSpin(const btSolverBody& body) {
+    return body.m_angularVelocity + body.m_externalTorqueImpulse;
+}
+
+btVector3 StartVelocity(const btSolverBody& body) {
+    return body.m_linearVelocity + body.m_externalForceImpulse;
 }
 
 }  // namespace
 
 // None of Bullet's own kinds: nothing in Bullet may take this for one of its classes.
 JointConstraint::JointConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                 const btTransform& frameB)
-    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), frameA_(frameA), frameB_(frameB) {}
+                                 const btTransform& frameB, const btContactSolverInfo& solverInfo)
+    : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b),
+      frameA_(frameA),
+      frameB_(frameB),
+      solverInfo_(solverInfo) {}
 
-void JointConstraint::getInfo1(btConstraintInfo1* info) {
+JointConstraint::Side JointConstraint::SideOf(const btRigidBody& body) {
+    if (body.isStaticOrKinematicObject()) return {btVector3(0, 0, 0), btMatrix3x3(0, 0, 0, 0, 0, 0, 0, 0, 0)};
+    const btVector3& turns = body.getAngularFactor();
+    const btVector3 linear = body.getLinearFactor() * body.getInvMass();
+    if (turns == btVector3(1, 1, 1)) return {linear, body.getInvInertiaTensorWorld()};
+    // Locked axes neither turn nor take a turn: the factors on both sides of the inertia.
+    const btMatrix3x3 scaled = body.getInvInertiaTensorWorld().scaled(turns);
+    return {linear, {scaled[0] * turns.x(), scaled[1] * turns.y(), scaled[2] * turns.z()}};
+}
+
+void JointConstraint::buildJacobian() {
     const btTransform& a = m_rbA.getCenterOfMassTransform();
     const btTransform& b = m_rbB.getCenterOfMassTransform();
     armA_ = a.getBasis() * frameA_.getOrigin();
     armB_ = b.getBasis() * frameB_.getOrigin();
     gap_ = (b.getOrigin() + armB_) - (a.getOrigin() + armA_);
+    sideA_ = SideOf(m_rbA);
+    sideB_ = SideOf(m_rbB);
+
+    // An impulse P at A's anchor (and −P at B's) turns A by Wa (ra × P) and B by −Wb (rb × P); the
+    // anchors' relative velocity changes by K P, K = (ma + mb) + [ra]ᵀ Wa [ra] + [rb]ᵀ Wb [rb].
+    spinA_ = SpinPerImpulse(sideA_.invInertia, armA_);
+    spinB_ = SpinPerImpulse(sideB_.invInertia, armB_);
+    btMatrix3x3 k = PointResponse(spinA_, armA_) + PointResponse(spinB_, armB_);
+    const btVector3 masses = sideA_.invMass + sideB_.invMass;
+    for (int i = 0; i < 3; ++i) k[i][i] += masses[i];
+    const btScalar det = k.determinant();
+    pointMovable_ = std::abs(det) > SIMD_EPSILON * SIMD_EPSILON;
+    if (pointMovable_) pointMass_ = k.inverse();
+
     rowCount_ = 0;
     AddAngularRows(a.getBasis() * frameA_.getBasis(), b.getBasis() * frameB_.getBasis());
-    info->m_numConstraintRows = 3 + rowCount_;
-    info->nub = 3 - rowCount_;
+    for (int i = 0; i < rowCount_; ++i) {
+        SolvedRow& r = rows_[i];
+        r.turnA = sideA_.invInertia * r.row.axis;
+        r.turnB = sideB_.invInertia * r.row.axis;
+        const btScalar response = r.row.axis.dot(r.turnA + r.turnB);
+        r.mass = response > SIMD_EPSILON ? 1 / response : 0;
+        r.applied = 0;
+    }
+    pass_ = 0;
 }
 
-void JointConstraint::getInfo2(btConstraintInfo2* info) {
-    // The solver asks right after counting, with the bodies where they were then.
-    const int skip = info->rowskip;
-    const btScalar pointGain = info->fps * info->erp;
-    for (int j = 0; j < 3; ++j) {
-        info->m_J1linearAxis[j * skip + j] = 1;
-        info->m_J2linearAxis[j * skip + j] = -1;
-        info->m_constraintError[j * skip] = pointGain * gap_[j];
+void JointConstraint::getInfo1(btConstraintInfo1* info) {
+    info->m_numConstraintRows = 0;
+    info->nub = 0;
+}
+
+void JointConstraint::solveConstraintObsolete(btSolverBody& a, btSolverBody& b, btScalar timeStep) {
+    const int passes = getOverrideNumSolverIterations();
+    if (passes >= 0 && pass_ >= passes) return;
+    if (pass_++ == 0) {
+        // What the passes aim at, now that the step is known: the relative velocities that make up the
+        // errors over the step, less those the bodies start with.
+        const btScalar fps = 1 / timeStep;
+        const btVector3 spinA = StartSpin(a), spinB = StartSpin(b);
+        pointTarget_ = gap_ * (fps * solverInfo_.m_erp) -
+                       ((StartVelocity(a) + spinA.cross(armA_)) - (StartVelocity(b) + spinB.cross(armB_)));
+        for (int i = 0; i < rowCount_; ++i) {
+            SolvedRow& r = rows_[i];
+            r.target = fps * (r.row.scaledByErp ? solverInfo_.m_erp : 1) * r.row.error -
+                       r.row.axis.dot(spinA - spinB);
+        }
     }
-    // The anchors' velocities: v + ω × arm, one row per world axis.
-    (-armA_).getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J1angularAxis),
-                                    reinterpret_cast<btVector3*>(info->m_J1angularAxis + skip),
-                                    reinterpret_cast<btVector3*>(info->m_J1angularAxis + 2 * skip));
-    armB_.getSkewSymmetricMatrix(reinterpret_cast<btVector3*>(info->m_J2angularAxis),
-                                 reinterpret_cast<btVector3*>(info->m_J2angularAxis + skip),
-                                 reinterpret_cast<btVector3*>(info->m_J2angularAxis + 2 * skip));
-    for (int i = 0; i < rowCount_; ++i) {
-        const AngularRow& r = rows_[i];
-        const int row = 3 + i;
-        SetRow(info->m_J1angularAxis, skip, row, r.axis);
-        SetRow(info->m_J2angularAxis, skip, row, -r.axis);
-        info->m_constraintError[row * skip] = info->fps * (r.scaledByErp ? info->erp : 1) * r.error;
-        info->m_lowerLimit[row * skip] = r.lower;
-        info->m_upperLimit[row * skip] = r.upper;
+    SolvePoint(a, b);
+    for (int i = 0; i < rowCount_; ++i) SolveRow(rows_[i], a, b);
+}
+
+void JointConstraint::SolvePoint(btSolverBody& a, btSolverBody& b) {
+    if (!pointMovable_) return;
+    // The change of the anchors' velocities (v + ω × arm) so far, and the impulse that brings it to the
+    // target.
+    const btVector3 change = (a.m_deltaLinearVelocity + a.m_deltaAngularVelocity.cross(armA_)) -
+                             (b.m_deltaLinearVelocity + b.m_deltaAngularVelocity.cross(armB_));
+    const btVector3 impulse = pointMass_ * (pointTarget_ - change);
+    if (a.m_originalBody) {
+        a.m_deltaLinearVelocity += sideA_.invMass * impulse;
+        a.m_deltaAngularVelocity += spinA_ * impulse;
     }
+    if (b.m_originalBody) {
+        b.m_deltaLinearVelocity -= sideB_.invMass * impulse;
+        b.m_deltaAngularVelocity -= spinB_ * impulse;
+    }
+}
+
+void JointConstraint::SolveRow(SolvedRow& r, btSolverBody& a, btSolverBody& b) {
+    const btScalar change = r.row.axis.dot(a.m_deltaAngularVelocity - b.m_deltaAngularVelocity);
+    const btScalar total = std::clamp(r.applied + r.mass * (r.target - change), r.row.lower, r.row.upper);
+    const btScalar impulse = total - r.applied;
+    r.applied = total;
+    if (a.m_originalBody) a.m_deltaAngularVelocity += r.turnA * impulse;
+    if (b.m_originalBody) b.m_deltaAngularVelocity -= r.turnB * impulse;
 }
 
 ConeTwistConstraint::ConeTwistConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                         const btTransform& frameB, btScalar swing1, btScalar swing2,
-                                         btScalar twist)
-    : JointConstraint(a, b, frameA, frameB),
+                                         const btTransform& frameB, const btContactSolverInfo& solverInfo,
+                                         btScalar swing1, btScalar swing2, btScalar twist)
+    : JointConstraint(a, b, frameA, frameB, solverInfo),
       swing1_(std::max(swing1, kMinSpan)),
       swing2_(std::max(swing2, kMinSpan)),
       twist_(std::max(twist, btScalar(0))),
@@ -124,8 +200,9 @@ void ConeTwistConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatr
 }
 
 HingeConstraint::HingeConstraint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                 const btTransform& frameB, btScalar low, btScalar high)
-    : JointConstraint(a, b, frameA, frameB),
+                                 const btTransform& frameB, const btContactSolverInfo& solverInfo,
+                                 btScalar low, btScalar high)
+    : JointConstraint(a, b, frameA, frameB, solverInfo),
       centre_(WrapAngle((low + high) / 2)),
       halfRange_((high - low) / 2) {}
 

@@ -93,6 +93,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
                                                        configuration.get());
     dynamics->setGravity(detail::ToBt(settings.gravity));
     dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
+    // Every pass runs: our joints solve themselves in each pass and tell the solver no residual, so a
+    // ragdoll in the air (no contact rows) would otherwise stop after the first.
+    dynamics->getSolverInfo().m_leastSquaresResidualThreshold = -1;
     // Static objects only change their bounds when we move them (and then we update them ourselves).
     dynamics->setForceUpdateAllAabbs(false);
 }
@@ -489,11 +492,11 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     // Without a connected body the joint holds on to the world, whose frame is fixed where it was configured.
     btRigidBody& other = b ? *b->rigid() : btTypedConstraint::getFixedBody();
     if (hinge)
-        c = new detail::HingeConstraint(*a.rigid(), other, frameA, frameB, joint.low_ * rad,
-                                        joint.high_ * rad);
+        c = new detail::HingeConstraint(*a.rigid(), other, frameA, frameB, dynamics->getSolverInfo(),
+                                        joint.low_ * rad, joint.high_ * rad);
     else
-        c = new detail::ConeTwistConstraint(*a.rigid(), other, frameA, frameB, joint.swing1_ * rad,
-                                            joint.swing2_ * rad, joint.twist_ * rad);
+        c = new detail::ConeTwistConstraint(*a.rigid(), other, frameA, frameB, dynamics->getSolverInfo(),
+                                            joint.swing1_ * rad, joint.swing2_ * rad, joint.twist_ * rad);
     if (settings.jointSolverIterations > 0) c->setOverrideNumSolverIterations(settings.jointSolverIterations);
     if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;
