@@ -1,6 +1,20 @@
 #include "engine/physics/detail/DynamicsWorld.h"
 
+#include <cstring>
+
+#include "engine/physics/detail/Motion.h"
+#include "engine/physics/detail/Sweep.h"
+
 namespace engine::detail {
+namespace {
+
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int row = 0; row < 3; ++row)
+        if (std::memcmp(&a[row][0], &b[row][0], 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
+}  // namespace
 
 btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {
     for (int i = 0; i < dampings_.size(); ++i)
@@ -12,6 +26,26 @@ btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {
     return factor;
 }
 
+const btQuaternion& DynamicsWorld::RotationOf(int index, const btRigidBody& body) {
+    if (rotations_.size() <= index) rotations_.resize(m_nonStaticRigidBodies.size());
+    Rotation& r = rotations_[index];
+    const btMatrix3x3& basis = body.getWorldTransform().getBasis();
+    // The solver's position correction may have turned the body since; bit for bit the same basis gives
+    // bit for bit the same rotation.
+    if (r.body != &body || !SameBits(r.basis, basis)) {
+        r.body = &body;
+        r.basis = basis;
+        basis.getRotation(r.rotation);
+    }
+    return r.rotation;
+}
+
+void DynamicsWorld::Predict(int index, const btRigidBody& body, btScalar timeStep, btTransform& to) {
+    const btVector3& spin = body.getAngularVelocity();
+    IntegratePose(body.getWorldTransform(), Turns(spin) ? RotationOf(index, body) : btQuaternion::getIdentity(),
+                  body.getLinearVelocity(), spin, timeStep, to);
+}
+
 void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -21,7 +55,10 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
                                 DampingFactor(body->getLinearDamping(), timeStep));
         body->setAngularVelocity(body->getAngularVelocity() *
                                  DampingFactor(body->getAngularDamping(), timeStep));
-        body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        // A sleeping body's prediction is never read: its bounds stay as they are, and it is predicted
+        // afresh before the step that moves it again.
+        if (!body->isActive()) continue;
+        Predict(i, *body, timeStep, body->getInterpolationWorldTransform());
     }
 }
 
@@ -42,6 +79,33 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
         if (threshold < (predicted - origin).length2()) sweeping_.push_back(body);
     }
     if (sweeping_.size() > 0) createPredictiveContactsInternal(&sweeping_[0], sweeping_.size(), timeStep);
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    // Bullet's integration (its speculative restitution, never switched on here, aside).
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1.f);
+        if (body->isActive() && !body->isStaticOrKinematicObject()) Integrate(i, *body, timeStep);
+    }
+}
+
+void DynamicsWorld::Integrate(int index, btRigidBody& body, btScalar timeStep) {
+    const btTransform& pose = body.getWorldTransform();
+    btTransform predicted;
+    Predict(index, body, timeStep, predicted);
+    const btScalar threshold = body.getCcdSquareMotionThreshold();
+    if (getDispatchInfo().m_useContinuous && threshold != 0 &&
+        threshold < (predicted.getOrigin() - pose.getOrigin()).length2() && body.getCollisionShape()->isConvex()) {
+        // Fast enough to pass through something: stop where the sweep first meets a solid thing.
+        const SweepHit hit = SweepBody(*this, body, predicted.getOrigin());
+        if (hit.object) {
+            body.setHitFraction(hit.fraction);
+            Predict(index, body, timeStep * body.getHitFraction(), predicted);
+            body.setHitFraction(0.f);
+        }
+    }
+    body.proceedToTransform(predicted);
 }
 
 }  // namespace engine::detail

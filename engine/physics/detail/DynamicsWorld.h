@@ -1,6 +1,7 @@
 // The Bullet world a physics world steps: Bullet's discrete world, stepping exactly as it does, without
 // the per-body work our setup makes pointless (predicting the motion of every body only to sweep the
-// few fast ones, the same powers for every body's damping, looking for motion states none has).
+// few fast ones, the same powers for every body's damping, looking for motion states none has, taking
+// each pose's rotation out of its basis twice a step).
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -17,15 +18,29 @@ public:
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     // (1 − damping)^timeStep, remembered for the few dampings and step lengths in use.
     btScalar DampingFactor(btScalar damping, btScalar timeStep);
+    // The rotation of the body's pose now (the body at `index` of the non-static bodies), taken out of
+    // its basis only when the basis differs from the one it was last taken from.
+    const btQuaternion& RotationOf(int index, const btRigidBody& body);
+    // The body's pose after `timeStep` of free motion from its pose now.
+    void Predict(int index, const btRigidBody& body, btScalar timeStep, btTransform& to);
+    // Where the body ends the step: its predicted pose, cut short by a sweep when it moves fast.
+    void Integrate(int index, btRigidBody& body, btScalar timeStep);
 
     struct Damping {
         btScalar damping, timeStep, factor;
     };
+    struct Rotation {
+        const btRigidBody* body = nullptr;
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        btQuaternion rotation = btQuaternion::getIdentity();
+    };
     btAlignedObjectArray<Damping> dampings_;
+    btAlignedObjectArray<Rotation> rotations_;     // by index in the non-static bodies
     btAlignedObjectArray<btRigidBody*> sweeping_;  // this step's bodies fast enough for a sweep
 };
 
