@@ -25,6 +25,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointConstraint.h"
@@ -300,7 +301,7 @@ Vec3 ClampLength(Vec3 v, float limit) {
 struct RawScene {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    engine::detail::FlatBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<engine::detail::BuiltShape> shapes;
@@ -393,7 +394,6 @@ struct RawScene {
         dynamics.setGravity({0, -9.81f, 0});
         dynamics.getSolverInfo().m_numIterations = engine::PhysicsSettings{}.solverIterations;
         dynamics.setForceUpdateAllAabbs(false);
-        broadphase.m_prediction = 1;
         AddStatic(*arena.world.Find("Water"), layers);
         for (const auto& t : arena.world.roots())
             if (t->name() == "Platform") AddBody(t->gameObject(), layers);
