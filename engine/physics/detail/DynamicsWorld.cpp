@@ -81,6 +81,42 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     if (sweeping_.size() > 0) createPredictiveContactsInternal(&sweeping_[0], sweeping_.size(), timeStep);
 }
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (m_forceUpdateAllAabbs || (object->isActive() && !object->isStaticObject())) UpdateBounds(*object);
+    }
+}
+
+void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
+    const btRigidBody* body = btRigidBody::upcast(&object);
+    const bool spans = getDispatchInfo().m_useContinuous && body && !body->isStaticOrKinematicObject();
+    const btCollisionShape& shape = *object.getCollisionShape();
+    const btTransform& pose = object.getWorldTransform();
+    const int type = shape.getShapeType();
+    // These shapes' bounds are their centre ± an extent set by the basis alone: for a body that does not
+    // turn in the step, one extent serves both poses, with the same sums Bullet does.
+    if (!spans || !(type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) ||
+        !SameBits(pose.getBasis(), body->getInterpolationWorldTransform().getBasis())) {
+        updateSingleAabb(&object);
+        return;
+    }
+    btVector3 low, high;
+    shape.getAabb(btTransform(pose.getBasis()), low, high);  // −extent and +extent
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3& from = pose.getOrigin();
+    const btVector3& to = body->getInterpolationWorldTransform().getOrigin();
+    btVector3 min = from + low - threshold, max = from + high + threshold;
+    min.setMin(to + low - threshold);
+    max.setMax(to + high + threshold);
+    // Bullet gives up on bounds this large (a body flung far away); let it say so.
+    if ((max - min).length2() >= btScalar(1e12)) {
+        updateSingleAabb(&object);
+        return;
+    }
+    getBroadphase()->setAabb(object.getBroadphaseHandle(), min, max, getDispatcher());
+}
+
 void DynamicsWorld::integrateTransforms(btScalar timeStep) {
     // Bullet's integration (its speculative restitution, never switched on here, aside).
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {

@@ -1,7 +1,7 @@
 // The Bullet world a physics world steps: Bullet's discrete world, stepping exactly as it does, without
 // the per-body work our setup makes pointless (predicting the motion of every body only to sweep the
 // few fast ones, the same powers for every body's damping, looking for motion states none has, taking
-// each pose's rotation out of its basis twice a step).
+// each pose's rotation out of its basis twice a step, bounds of static objects none moved).
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -14,6 +14,13 @@ public:
 
     // Our bodies have no motion states: the physics world writes their poses back itself.
     void synchronizeMotionStates() override {}
+
+    // The bounds of every awake object that can move; static objects only move when we move them, and
+    // their bounds are updated then.
+    void updateAabbs() override;
+    // The bounds of one object, as Bullet's updateSingleAabb works them out bit for bit; a fast body's
+    // bounds span its pose and its predicted pose.
+    void UpdateBounds(btCollisionObject& object);
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
