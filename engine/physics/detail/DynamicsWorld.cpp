@@ -64,21 +64,39 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     releasePredictiveContacts();
-    // Bullet predicts each body's whole pose to test how far its centre moves; the centre alone, worked
-    // out the same way, decides the same. Only the bodies that pass go on to Bullet's own sweep.
-    sweeping_.resize(0);
+    // Bullet predicts each body's whole pose; the test of how far it goes and the sweep only need where
+    // its centre goes.
     const bool continuous = getDispatchInfo().m_useContinuous;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         body->setHitFraction(1.f);
         if (!continuous || !body->isActive() || body->isStaticOrKinematicObject()) continue;
         const btScalar threshold = body->getCcdSquareMotionThreshold();
-        if (threshold == 0) continue;
+        if (threshold == 0 || !body->getCollisionShape()->isConvex()) continue;
         const btVector3& origin = body->getWorldTransform().getOrigin();
         const btVector3 predicted = origin + body->getLinearVelocity() * timeStep;
-        if (threshold < (predicted - origin).length2()) sweeping_.push_back(body);
+        if (!(threshold < (predicted - origin).length2())) continue;
+        const SweepHit hit = SweepBody(*this, *body, predicted);
+        if (hit.object) AddPredictiveContact(*body, hit, predicted);
     }
-    if (sweeping_.size() > 0) createPredictiveContactsInternal(&sweeping_[0], sweeping_.size(), timeStep);
+}
+
+void DynamicsWorld::AddPredictiveContact(btRigidBody& body, const SweepHit& hit, const btVector3& predicted) {
+    // The contact Bullet's own predictive sweep makes: a point on the hit object where the sweep meets
+    // it, at the distance the body still has to go, restitution left out.
+    const btVector3& origin = body.getWorldTransform().getOrigin();
+    const btVector3 toHit = (predicted - origin) * hit.fraction;
+    const btScalar distance = toHit.dot(-hit.normal);
+    btPersistentManifold* manifold = m_dispatcher1->getNewManifold(&body, hit.object);
+    m_predictiveManifolds.push_back(manifold);
+    const btVector3 worldPointB = origin + toHit;
+    const btVector3 localPointB = hit.object->getWorldTransform().inverse() * worldPointB;
+    const btManifoldPoint point(btVector3(0, 0, 0), localPointB, hit.normal, distance);
+    btManifoldPoint& added = manifold->getContactPoint(manifold->addManifoldPoint(point, true));
+    added.m_combinedRestitution = 0;
+    added.m_combinedFriction = gCalculateCombinedFrictionCallback(&body, hit.object);
+    added.m_positionWorldOnA = origin;
+    added.m_positionWorldOnB = worldPointB;
 }
 
 void DynamicsWorld::updateAabbs() {

@@ -1,10 +1,12 @@
 // The Bullet world a physics world steps: Bullet's discrete world, stepping exactly as it does, without
-// the per-body work our setup makes pointless (predicting the motion of every body only to sweep the
-// few fast ones, the same powers for every body's damping, looking for motion states none has, taking
+// the per-body work our setup makes pointless (predicting the whole pose of the fast bodies only to sweep
+// their centres, the same powers for every body's damping, looking for motion states none has, taking
 // each pose's rotation out of its basis twice a step, bounds of static objects none moved).
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/detail/Sweep.h"
 
 namespace engine::detail {
 
@@ -35,6 +37,8 @@ private:
     const btQuaternion& RotationOf(int index, const btRigidBody& body);
     // The body's pose after `timeStep` of free motion from its pose now.
     void Predict(int index, const btRigidBody& body, btScalar timeStep, btTransform& to);
+    // A contact ahead of a fast body, where its sweep meets something, for the solver to stop it at.
+    void AddPredictiveContact(btRigidBody& body, const SweepHit& hit, const btVector3& predicted);
     // Where the body ends the step: its predicted pose, cut short by a sweep when it moves fast.
     void Integrate(int index, btRigidBody& body, btScalar timeStep);
 
@@ -48,7 +52,6 @@ private:
     };
     btAlignedObjectArray<Damping> dampings_;
     btAlignedObjectArray<Rotation> rotations_;     // by index in the non-static bodies
-    btAlignedObjectArray<btRigidBody*> sweeping_;  // this step's bodies fast enough for a sweep
 };
 
 }  // namespace engine::detail
