@@ -16,14 +16,24 @@ bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
 
 }  // namespace
 
-btScalar DynamicsWorld::DampingFactor(btScalar damping, btScalar timeStep) {
+const DynamicsWorld::Damping& DynamicsWorld::DampingOf(const btRigidBody& body, btScalar timeStep) {
+    const btScalar linear = body.getLinearDamping(), angular = body.getAngularDamping();
+    const auto matches = [&](const Damping& d) {
+        return d.linear == linear && d.angular == angular && d.timeStep == timeStep;
+    };
+    // Bodies of a kind come together (a ragdoll's limbs): the last one found is the likeliest.
+    if (lastDamping_ < dampings_.size() && matches(dampings_[lastDamping_])) return dampings_[lastDamping_];
     for (int i = 0; i < dampings_.size(); ++i)
-        if (dampings_[i].damping == damping && dampings_[i].timeStep == timeStep) return dampings_[i].factor;
+        if (matches(dampings_[i])) {
+            lastDamping_ = i;
+            return dampings_[i];
+        }
     // A body's drag rarely changes; should many come and go, start afresh rather than grow.
     if (dampings_.size() >= 16) dampings_.resize(0);
-    const btScalar factor = btPow(btScalar(1) - damping, timeStep);
-    dampings_.push_back({damping, timeStep, factor});
-    return factor;
+    dampings_.push_back({linear, angular, timeStep, btPow(btScalar(1) - linear, timeStep),
+                         btPow(btScalar(1) - angular, timeStep)});
+    lastDamping_ = dampings_.size() - 1;
+    return dampings_[lastDamping_];
 }
 
 const btQuaternion& DynamicsWorld::RotationOf(int index, const btRigidBody& body) {
@@ -51,10 +61,9 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject()) continue;
         // Bullet's damping, v·(1 − d)^dt, as applyDamping does it (our bodies use no additional damping).
-        body->setLinearVelocity(body->getLinearVelocity() *
-                                DampingFactor(body->getLinearDamping(), timeStep));
-        body->setAngularVelocity(body->getAngularVelocity() *
-                                 DampingFactor(body->getAngularDamping(), timeStep));
+        const Damping& damping = DampingOf(*body, timeStep);
+        body->setLinearVelocity(body->getLinearVelocity() * damping.linearFactor);
+        body->setAngularVelocity(body->getAngularVelocity() * damping.angularFactor);
         // A sleeping body's prediction is never read: its bounds stay as they are, and it is predicted
         // afresh before the step that moves it again.
         if (!body->isActive()) continue;
@@ -108,25 +117,32 @@ void DynamicsWorld::updateAabbs() {
 
 void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
     const btRigidBody* body = btRigidBody::upcast(&object);
-    const bool spans = getDispatchInfo().m_useContinuous && body && !body->isStaticOrKinematicObject();
     const btCollisionShape& shape = *object.getCollisionShape();
-    const btTransform& pose = object.getWorldTransform();
     const int type = shape.getShapeType();
-    // These shapes' bounds are their centre ± an extent set by the basis alone: for a body that does not
-    // turn in the step, one extent serves both poses, with the same sums Bullet does.
-    if (!spans || !(type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) ||
-        !SameBits(pose.getBasis(), body->getInterpolationWorldTransform().getBasis())) {
+    // These shapes' bounds are their centre ± an extent set by the basis alone, so each pose's bounds
+    // are its origin plus the extent taken at the zero origin, with the same sums Bullet does.
+    if (!getDispatchInfo().m_useContinuous || !body || body->isStaticOrKinematicObject() ||
+        !(type == CAPSULE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE)) {
         updateSingleAabb(&object);
         return;
     }
+    const auto extent = [&](const btMatrix3x3& basis, btVector3& low, btVector3& high) {
+        // A capsule's bounds are inline: no call through the shape.
+        if (type == CAPSULE_SHAPE_PROXYTYPE)
+            static_cast<const btCapsuleShape&>(shape).btCapsuleShape::getAabb(btTransform(basis), low, high);
+        else
+            shape.getAabb(btTransform(basis), low, high);
+    };
+    const btTransform& pose = object.getWorldTransform();
+    const btTransform& predicted = body->getInterpolationWorldTransform();
     btVector3 low, high;
-    shape.getAabb(btTransform(pose.getBasis()), low, high);  // −extent and +extent
+    extent(pose.getBasis(), low, high);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    const btVector3& from = pose.getOrigin();
-    const btVector3& to = body->getInterpolationWorldTransform().getOrigin();
-    btVector3 min = from + low - threshold, max = from + high + threshold;
-    min.setMin(to + low - threshold);
-    max.setMax(to + high + threshold);
+    btVector3 min = pose.getOrigin() + low - threshold, max = pose.getOrigin() + high + threshold;
+    // A body that does not turn in the step has the same extent at both poses.
+    if (!SameBits(pose.getBasis(), predicted.getBasis())) extent(predicted.getBasis(), low, high);
+    min.setMin(predicted.getOrigin() + low - threshold);
+    max.setMax(predicted.getOrigin() + high + threshold);
     // Bullet gives up on bounds this large (a body flung far away); let it say so.
     if ((max - min).length2() >= btScalar(1e12)) {
         updateSingleAabb(&object);

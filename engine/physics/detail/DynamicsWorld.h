@@ -20,8 +20,8 @@ public:
     // The bounds of every awake object that can move; static objects only move when we move them, and
     // their bounds are updated then.
     void updateAabbs() override;
-    // The bounds of one object, as Bullet's updateSingleAabb works them out bit for bit; a fast body's
-    // bounds span its pose and its predicted pose.
+    // The bounds of one object, as Bullet's updateSingleAabb works them out bit for bit; a body's bounds
+    // span its pose and its predicted pose.
     void UpdateBounds(btCollisionObject& object);
 
 protected:
@@ -30,8 +30,12 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
-    // (1 − damping)^timeStep, remembered for the few dampings and step lengths in use.
-    btScalar DampingFactor(btScalar damping, btScalar timeStep);
+    // The body's (1 − damping)^timeStep, linear and angular, remembered for the few dampings and step
+    // lengths in use.
+    struct Damping {
+        btScalar linear, angular, timeStep, linearFactor, angularFactor;
+    };
+    const Damping& DampingOf(const btRigidBody& body, btScalar timeStep);
     // The rotation of the body's pose now (the body at `index` of the non-static bodies), taken out of
     // its basis only when the basis differs from the one it was last taken from.
     const btQuaternion& RotationOf(int index, const btRigidBody& body);
@@ -42,15 +46,13 @@ private:
     // Where the body ends the step: its predicted pose, cut short by a sweep when it moves fast.
     void Integrate(int index, btRigidBody& body, btScalar timeStep);
 
-    struct Damping {
-        btScalar damping, timeStep, factor;
-    };
     struct Rotation {
         const btRigidBody* body = nullptr;
         btMatrix3x3 basis = btMatrix3x3::getIdentity();
         btQuaternion rotation = btQuaternion::getIdentity();
     };
     btAlignedObjectArray<Damping> dampings_;
+    int lastDamping_ = 0;  // in dampings_, the one found last
     btAlignedObjectArray<Rotation> rotations_;     // by index in the non-static bodies
 };
 
