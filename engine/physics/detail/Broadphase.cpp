@@ -9,6 +9,11 @@ namespace {
 // its size further, so that a limb swinging on keeps them for a step or two.
 constexpr btScalar kMargin = 0.05f;
 constexpr btScalar kAhead = 0.5f;
+// Bounds wider than this along x are paired with everything directly rather than found by their place
+// along x.
+constexpr btScalar kWide = 2;
+// Up to this many proxies to pair afresh, each is tested against all; more are found along x.
+constexpr int kFewWaiting = 16;
 
 bool Overlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin, const btVector3& bMax) {
     return aMin.x() <= bMax.x() && bMin.x() <= aMax.x() && aMin.y() <= bMax.y() && bMin.y() <= aMax.y() &&
@@ -52,6 +57,7 @@ btBroadphaseProxy* FlatBroadphase::createProxy(const btVector3& aabbMin, const b
     p->m_uniqueId = nextId_++;
     p->index = proxies_.size();
     proxies_.push_back(p);
+    byX_.push_back(p);
     bounds_.push_back({aabbMin - btVector3(kMargin, kMargin, kMargin), aabbMax + btVector3(kMargin, kMargin, kMargin)});
     p->waiting = true;
     waiting_.push_back(p);
@@ -62,6 +68,10 @@ void FlatBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispat
     Proxy* p = &Own(proxy);
     pairs_.removeOverlappingPairsContainingProxy(p, dispatcher);
     if (p->waiting) waiting_.remove(p);
+    if (p->wide) wide_.remove(p);
+    // Out of the order along x, keeping the others' order.
+    for (int at = byX_.findLinearSearch(p); at + 1 < byX_.size(); ++at) byX_[at] = byX_[at + 1];
+    byX_.pop_back();
     const int last = proxies_.size() - 1;
     if (p->index != last) {
         proxies_[p->index] = proxies_[last];
@@ -140,22 +150,76 @@ void FlatBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax
 void FlatBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
     if (waiting_.size() == 0) return;
     ++round_;
-    for (int w = 0; w < waiting_.size(); ++w) {
-        Proxy* p = waiting_[w];
-        p->waiting = false;
-        p->pairedIn = round_;
-        const Bounds b = bounds_[p->index];
-        for (int i = 0; i < bounds_.size(); ++i) {
-            const Bounds& o = bounds_[i];
-            if (!Overlap(b.min, b.max, o.min, o.max)) continue;
-            // Itself, and those paired before it in this round, which have met it already.
-            Proxy* other = proxies_[i];
-            if (other->pairedIn != round_) pairs_.addOverlappingPair(p, other);
-        }
-    }
+    if (waiting_.size() <= kFewWaiting)
+        PairWaitingWithAll();
+    else
+        PairWaitingAlongX();
+    for (int w = 0; w < waiting_.size(); ++w) waiting_[w]->waiting = false;
     waiting_.resize(0);
     PartedPairs parted(*this);
     pairs_.processAllOverlappingPairs(&parted, dispatcher);
+}
+
+inline void FlatBroadphase::Meet(Proxy& p, const Bounds& bounds, Proxy& other) {
+    const Bounds& o = bounds_[other.index];
+    // Itself, and those paired before it in this round, have met it already.
+    if (Overlap(bounds.min, bounds.max, o.min, o.max) && other.pairedIn != round_)
+        pairs_.addOverlappingPair(&p, &other);
+}
+
+void FlatBroadphase::PairWaitingWithAll() {
+    for (int w = 0; w < waiting_.size(); ++w) {
+        Proxy& p = *waiting_[w];
+        p.pairedIn = round_;
+        const Bounds bounds = bounds_[p.index];
+        for (int i = 0; i < proxies_.size(); ++i) Meet(p, bounds, *proxies_[i]);
+    }
+}
+
+void FlatBroadphase::PairWaitingAlongX() {
+    // By the low x of their bounds: after a step's moves the list is nearly in order already.
+    for (int i = 1; i < byX_.size(); ++i) {
+        Proxy* p = byX_[i];
+        const btScalar x = bounds_[p->index].min.x();
+        int j = i;
+        for (; j > 0 && bounds_[byX_[j - 1]->index].min.x() > x; --j) byX_[j] = byX_[j - 1];
+        byX_[j] = p;
+    }
+    // The few wide ones (the water, a floor) are met by everything; the others reach no further back
+    // along x than the widest of them.
+    wide_.resize(0);
+    btScalar widest = 0;
+    for (int i = 0; i < bounds_.size(); ++i) {
+        const btScalar width = bounds_[i].max.x() - bounds_[i].min.x();
+        proxies_[i]->wide = width > kWide;
+        if (proxies_[i]->wide)
+            wide_.push_back(proxies_[i]);
+        else
+            widest = btMax(widest, width);
+    }
+    for (int w = 0; w < waiting_.size(); ++w) {
+        Proxy& p = *waiting_[w];
+        p.pairedIn = round_;
+        const Bounds bounds = bounds_[p.index];
+        for (int i = 0; i < wide_.size(); ++i) Meet(p, bounds, *wide_[i]);
+        for (int i = FirstFrom(bounds.min.x() - widest); i < byX_.size(); ++i) {
+            Proxy& other = *byX_[i];
+            if (bounds_[other.index].min.x() > bounds.max.x()) break;
+            if (!other.wide) Meet(p, bounds, other);
+        }
+    }
+}
+
+int FlatBroadphase::FirstFrom(btScalar x) const {
+    int low = 0, high = byX_.size();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (bounds_[byX_[middle]->index].min.x() < x)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
 }
 
 void FlatBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {

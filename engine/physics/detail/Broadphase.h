@@ -1,6 +1,7 @@
-// The broadphase of a physics world of tens to a couple of hundred proxies: a flat list of bounds, each
-// grown beyond its object so that small moves keep it, and pairs made afresh only for the proxies that
-// left theirs. Ray and box queries test every proxy's grown bounds, so they find all a tree would.
+// The broadphase of a physics world of tens to a few hundred proxies: a flat list of bounds, each grown
+// beyond its object so that small moves keep it, and pairs made afresh only for the proxies that left
+// theirs (when many did, against those near them along x only). Ray and box queries test every proxy's
+// grown bounds, so they find all a tree would.
 #pragma once
 
 #include <btBulletCollisionCommon.h>
@@ -38,19 +39,29 @@ private:
     };
     struct Proxy : btBroadphaseProxy {
         using btBroadphaseProxy::btBroadphaseProxy;
-        int index = 0;       // in proxies_ and bounds_
-        long pairedIn = -1;  // the round of pairing that last paired it afresh
+        int index = 0;         // in proxies_ and bounds_
+        long pairedIn = -1;    // the round of pairing that last paired it afresh
         bool waiting = false;  // left its bounds since it was last paired
+        bool wide = false;     // in wide_
     };
     class PartedPairs;
 
     static Proxy& Own(btBroadphaseProxy* proxy) { return *static_cast<Proxy*>(proxy); }
+    // New pairs of the waiting proxies: against every proxy, or, for many, against those near along x.
+    void PairWaitingWithAll();
+    void PairWaitingAlongX();
+    // A pair for p (its bounds given) and other if their bounds meet and they have not met in this round.
+    void Meet(Proxy& p, const Bounds& bounds, Proxy& other);
+    // The first in byX_ whose bounds start at x or after.
+    int FirstFrom(btScalar x) const;
     // New grown bounds around the proxy's own, longer on the side it moves to.
     void Grow(Proxy& p, const btVector3& aabbMin, const btVector3& aabbMax);
 
     btHashedOverlappingPairCache pairs_;
     btAlignedObjectArray<Proxy*> proxies_;
     btAlignedObjectArray<Bounds> bounds_;    // grown bounds, by proxy index
+    btAlignedObjectArray<Proxy*> byX_;       // by the low x of their bounds, as of the last pairing
+    btAlignedObjectArray<Proxy*> wide_;      // those too wide along x to be found by their place in byX_
     btAlignedObjectArray<Proxy*> waiting_;   // to pair afresh
     int nextId_ = 1;
     long round_ = 0;

@@ -60,43 +60,49 @@ TEST(FlatBroadphase, PairsComeWhenBoundsMeetAndGoWhenTheyPart) {
 }
 
 TEST(FlatBroadphase, EveryTouchingPairIsFoundAfterRandomMoves) {
-    FlatBroadphase bp;
-    btOverlappingPairCache& pairs = *bp.getOverlappingPairCache();
-    std::mt19937 rng(3);
-    std::uniform_real_distribution<float> u(-1, 1);
-    constexpr int kCount = 60;
-    std::vector<int> objects(kCount);
-    std::vector<btBroadphaseProxy*> proxies;
-    std::vector<btVector3> centres, halves;
-    for (int i = 0; i < kCount; ++i) {
-        centres.push_back(btVector3(u(rng), u(rng) * 0.3f, u(rng)) * 6);
-        halves.push_back(btVector3(0.3f, 0.3f, 0.3f) + btVector3(u(rng), u(rng), u(rng)).absolute() * 0.5f);
-        proxies.push_back(Add(bp, centres[i], halves[i], &objects[i]));
-    }
-    for (int step = 0; step < 300; ++step) {
-        // Most drift a little, a few jump (teleports), one is replaced now and then.
+    // A few movers are paired against everything, many by their place along x; a wide floor and
+    // wide walls are among the proxies.
+    for (const int movers : {4, 60}) {
+        FlatBroadphase bp;
+        btOverlappingPairCache& pairs = *bp.getOverlappingPairCache();
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(-1, 1);
+        constexpr int kCount = 60;
+        std::vector<int> objects(kCount);
+        std::vector<btBroadphaseProxy*> proxies;
+        std::vector<btVector3> centres, halves;
         for (int i = 0; i < kCount; ++i) {
-            const float jump = (rng() % 50 == 0) ? 4.0f : 0.15f;
-            centres[i] += btVector3(u(rng), u(rng) * 0.3f, u(rng)) * jump;
-            Move(bp, proxies[i], centres[i], halves[i]);
+            centres.push_back(btVector3(u(rng), u(rng) * 0.3f, u(rng)) * 6);
+            halves.push_back(i % 20 == 0 ? btVector3(8, 0.2f, 1)
+                                         : btVector3(0.3f, 0.3f, 0.3f) + btVector3(u(rng), u(rng), u(rng)).absolute() * 0.5f);
+            proxies.push_back(Add(bp, centres[i], halves[i], &objects[i]));
         }
-        if (step % 7 == 0) {
-            const int i = static_cast<int>(rng() % kCount);
-            bp.destroyProxy(proxies[i], nullptr);
-            proxies[i] = Add(bp, centres[i], halves[i], &objects[i]);
-        }
-        bp.calculateOverlappingPairs(nullptr);
-        for (int i = 0; i < kCount; ++i)
-            for (int j = i + 1; j < kCount; ++j) {
-                const btVector3 gap = (centres[i] - centres[j]).absolute() - halves[i] - halves[j];
-                if (gap.x() <= 0 && gap.y() <= 0 && gap.z() <= 0) {
-                    ASSERT_TRUE(HasPair(pairs, proxies[i], proxies[j])) << "step " << step << ": " << i << ", " << j;
-                }
+        for (int step = 0; step < 300; ++step) {
+            // Movers drift, now and then one jumps (a teleport); one proxy is replaced now and then.
+            for (int i = 0; i < movers; ++i) {
+                const float jump = (rng() % 50 == 0) ? 4.0f : 0.15f;
+                centres[i] += btVector3(u(rng), u(rng) * 0.3f, u(rng)) * jump;
+                Move(bp, proxies[i], centres[i], halves[i]);
             }
+            if (step % 7 == 0) {
+                const int i = static_cast<int>(rng() % kCount);
+                bp.destroyProxy(proxies[i], nullptr);
+                proxies[i] = Add(bp, centres[i], halves[i], &objects[i]);
+            }
+            bp.calculateOverlappingPairs(nullptr);
+            for (int i = 0; i < kCount; ++i)
+                for (int j = i + 1; j < kCount; ++j) {
+                    const btVector3 gap = (centres[i] - centres[j]).absolute() - halves[i] - halves[j];
+                    if (gap.x() <= 0 && gap.y() <= 0 && gap.z() <= 0) {
+                        ASSERT_TRUE(HasPair(pairs, proxies[i], proxies[j]))
+                            << movers << " movers, step " << step << ": " << i << ", " << j;
+                    }
+                }
+        }
+        // Pairs never outlive the proxies they join.
+        for (btBroadphaseProxy* p : proxies) bp.destroyProxy(p, nullptr);
+        EXPECT_EQ(pairs.getNumOverlappingPairs(), 0);
     }
-    // Pairs never outlive the proxies they join.
-    for (btBroadphaseProxy* p : proxies) bp.destroyProxy(p, nullptr);
-    EXPECT_EQ(pairs.getNumOverlappingPairs(), 0);
 }
 
 // Collects the objects a cast reaches.
