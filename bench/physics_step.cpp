@@ -301,6 +301,7 @@ Vec3 ClampLength(Vec3 v, float limit) {
 struct RawScene {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    // The broadphase our layer uses: the comparison is one of our layer, not of broadphases.
     engine::detail::FlatBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
