@@ -20,7 +20,8 @@ bool Overlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin
            aMin.z() <= bMax.z() && bMin.z() <= aMax.z();
 }
 
-bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin, const btVector3& outerMax) {
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin,
+            const btVector3& outerMax) {
     return outerMin.x() <= min.x() && outerMin.y() <= min.y() && outerMin.z() <= min.z() &&
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
 }
@@ -58,7 +59,8 @@ btBroadphaseProxy* FlatBroadphase::createProxy(const btVector3& aabbMin, const b
     p->index = proxies_.size();
     proxies_.push_back(p);
     byX_.push_back(p);
-    bounds_.push_back({aabbMin - btVector3(kMargin, kMargin, kMargin), aabbMax + btVector3(kMargin, kMargin, kMargin)});
+    bounds_.push_back(
+        {aabbMin - btVector3(kMargin, kMargin, kMargin), aabbMax + btVector3(kMargin, kMargin, kMargin)});
     p->waiting = true;
     waiting_.push_back(p);
     return p;
@@ -121,8 +123,9 @@ void FlatBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVec
     aabbMax = proxy->m_aabbMax;
 }
 
-void FlatBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
-                             const btVector3& aabbMin, const btVector3& aabbMax) {
+void FlatBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo,
+                             btBroadphaseRayCallback& callback, const btVector3& aabbMin,
+                             const btVector3& aabbMax) {
     // The box the cast shape sweeps first, then the exact slab test of the ray against each bounds
     // grown by the shape.
     btVector3 sweptMin = rayFrom, sweptMax = rayFrom;

@@ -25,7 +25,8 @@ public:
     // aabbMin and aabbMax: the bounds of a shape cast along the ray, relative to its centre.
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
                  const btVector3& aabbMin, const btVector3& aabbMax) override;
-    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
+    void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax,
+                  btBroadphaseAabbCallback& callback) override;
     // Pairs for the proxies that left their bounds since the last call; pairs whose bounds parted go.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     btOverlappingPairCache* getOverlappingPairCache() override { return &pairs_; }
@@ -59,10 +60,10 @@ private:
 
     btHashedOverlappingPairCache pairs_;
     btAlignedObjectArray<Proxy*> proxies_;
-    btAlignedObjectArray<Bounds> bounds_;    // grown bounds, by proxy index
-    btAlignedObjectArray<Proxy*> byX_;       // by the low x of their bounds, as of the last pairing
-    btAlignedObjectArray<Proxy*> wide_;      // those too wide along x to be found by their place in byX_
-    btAlignedObjectArray<Proxy*> waiting_;   // to pair afresh
+    btAlignedObjectArray<Bounds> bounds_;   // grown bounds, by proxy index
+    btAlignedObjectArray<Proxy*> byX_;      // by the low x of their bounds, as of the last pairing
+    btAlignedObjectArray<Proxy*> wide_;     // those too wide along x to be found by their place in byX_
+    btAlignedObjectArray<Proxy*> waiting_;  // to pair afresh
     int nextId_ = 1;
     long round_ = 0;
 };

@@ -52,7 +52,8 @@ const btQuaternion& DynamicsWorld::RotationOf(int index, const btRigidBody& body
 
 void DynamicsWorld::Predict(int index, const btRigidBody& body, btScalar timeStep, btTransform& to) {
     const btVector3& spin = body.getAngularVelocity();
-    IntegratePose(body.getWorldTransform(), Turns(spin) ? RotationOf(index, body) : btQuaternion::getIdentity(),
+    IntegratePose(body.getWorldTransform(),
+                  Turns(spin) ? RotationOf(index, body) : btQuaternion::getIdentity(),
                   body.getLinearVelocity(), spin, timeStep, to);
 }
 
@@ -137,7 +138,8 @@ void DynamicsWorld::UpdateBounds(btCollisionObject& object) {
     const btTransform& predicted = body->getInterpolationWorldTransform();
     btVector3 low, high;
     extent(pose.getBasis(), low, high);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
     btVector3 min = pose.getOrigin() + low - threshold, max = pose.getOrigin() + high + threshold;
     // A body that does not turn in the step has the same extent at both poses.
     if (!SameBits(pose.getBasis(), predicted.getBasis())) extent(predicted.getBasis(), low, high);
@@ -166,7 +168,8 @@ void DynamicsWorld::Integrate(int index, btRigidBody& body, btScalar timeStep) {
     Predict(index, body, timeStep, predicted);
     const btScalar threshold = body.getCcdSquareMotionThreshold();
     if (getDispatchInfo().m_useContinuous && threshold != 0 &&
-        threshold < (predicted.getOrigin() - pose.getOrigin()).length2() && body.getCollisionShape()->isConvex()) {
+        threshold < (predicted.getOrigin() - pose.getOrigin()).length2() &&
+        body.getCollisionShape()->isConvex()) {
         // Fast enough to pass through something: stop where the sweep first meets a solid thing.
         const SweepHit hit = SweepBody(*this, body, predicted.getOrigin());
         if (hit.object) {

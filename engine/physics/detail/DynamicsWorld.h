@@ -1,7 +1,8 @@
-// The Bullet world a physics world steps: Bullet's discrete world, stepping exactly as it does, without
-// the per-body work our setup makes pointless (predicting the whole pose of the fast bodies only to sweep
+// The Bullet world a physics world steps: Bullet's discrete world, stepping as it does, without the
+// per-body work our setup makes pointless (predicting the whole pose of the fast bodies only to sweep
 // their centres, the same powers for every body's damping, looking for motion states none has, taking
-// each pose's rotation out of its basis twice a step, bounds of static objects none moved).
+// each pose's rotation out of its basis twice a step, bounds of static objects none moved). A body that
+// does not turn keeps its basis exactly, where Bullet would round it afresh each step.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -52,8 +53,8 @@ private:
         btQuaternion rotation = btQuaternion::getIdentity();
     };
     btAlignedObjectArray<Damping> dampings_;
-    int lastDamping_ = 0;  // in dampings_, the one found last
-    btAlignedObjectArray<Rotation> rotations_;     // by index in the non-static bodies
+    int lastDamping_ = 0;                       // in dampings_, the one found last
+    btAlignedObjectArray<Rotation> rotations_;  // by index in the non-static bodies
 };
 
 }  // namespace engine::detail

@@ -20,8 +20,8 @@ void IntegratePose(const btTransform& from, const btQuaternion& rotation, const 
     btVector3 axis;
     if (angle < btScalar(0.001)) {
         // Taylor's expansion of sin(angle·dt/2)/angle.
-        axis = angularVelocity * (btScalar(0.5) * timeStep -
-                                  (timeStep * timeStep * timeStep) * (btScalar(0.020833333333)) * angle * angle);
+        axis = angularVelocity * (btScalar(0.5) * timeStep - (timeStep * timeStep * timeStep) *
+                                                                 (btScalar(0.020833333333)) * angle * angle);
     } else {
         axis = angularVelocity * (btSin(btScalar(0.5) * angle * timeStep) / angle);
     }

@@ -40,7 +40,8 @@ private:
 // hit kept.
 class SweepCandidates final : public btBroadphaseRayCallback {
 public:
-    SweepCandidates(const btConvexShape& sphere, const btTransform& from, const btTransform& to, SweepResult& result)
+    SweepCandidates(const btConvexShape& sphere, const btTransform& from, const btTransform& to,
+                    SweepResult& result)
         : sphere_(sphere), from_(from), to_(to), result_(result) {
         // The ray as Bullet's own sweep sets it up.
         const btVector3 path = to.getOrigin() - from.getOrigin();

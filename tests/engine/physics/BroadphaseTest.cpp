@@ -19,7 +19,8 @@ bool HasPair(btOverlappingPairCache& pairs, btBroadphaseProxy* a, btBroadphasePr
     return pairs.findPair(a, b) != nullptr;
 }
 
-btBroadphaseProxy* Add(btBroadphaseInterface& bp, const btVector3& centre, const btVector3& half, void* user) {
+btBroadphaseProxy* Add(btBroadphaseInterface& bp, const btVector3& centre, const btVector3& half,
+                       void* user) {
     return bp.createProxy(centre - half, centre + half, BOX_SHAPE_PROXYTYPE, user, 1, 1, nullptr);
 }
 
@@ -74,7 +75,8 @@ TEST(FlatBroadphase, EveryTouchingPairIsFoundAfterRandomMoves) {
         for (int i = 0; i < kCount; ++i) {
             centres.push_back(btVector3(u(rng), u(rng) * 0.3f, u(rng)) * 6);
             halves.push_back(i % 20 == 0 ? btVector3(8, 0.2f, 1)
-                                         : btVector3(0.3f, 0.3f, 0.3f) + btVector3(u(rng), u(rng), u(rng)).absolute() * 0.5f);
+                                         : btVector3(0.3f, 0.3f, 0.3f) +
+                                               btVector3(u(rng), u(rng), u(rng)).absolute() * 0.5f);
             proxies.push_back(Add(bp, centres[i], halves[i], &objects[i]));
         }
         for (int step = 0; step < 300; ++step) {
@@ -138,7 +140,8 @@ TEST(FlatBroadphase, CastsReachEverythingATreeReaches) {
     for (int cast = 0; cast < 500; ++cast) {
         const btVector3 from = btVector3(u(rng), u(rng), u(rng)) * 10;
         // Axis-aligned casts now and then: an infinite inverse direction on the other axes.
-        btVector3 to = cast % 10 == 0 ? from + btVector3(u(rng) * 15, 0, 0) : btVector3(u(rng), u(rng), u(rng)) * 10;
+        btVector3 to =
+            cast % 10 == 0 ? from + btVector3(u(rng) * 15, 0, 0) : btVector3(u(rng), u(rng), u(rng)) * 10;
         const btVector3 shape = btVector3(u(rng), u(rng), u(rng)).absolute() * 0.3f;
         Reached byFlat(from, to), byTree(from, to);
         flat.rayTest(from, to, byFlat, -shape, shape);

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a[0], &b[0], 3 * sizeof(float)) == 0; }
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(&a[0], &b[0], 3 * sizeof(float)) == 0;
+}
 
 struct Scene {
     btDefaultCollisionConfiguration configuration;
@@ -49,8 +51,10 @@ TEST(DynamicsWorld, FastBodyBoundsAreBulletsBitForBit) {
             const btVector3 ourMin = body.getBroadphaseHandle()->m_aabbMin;
             const btVector3 ourMax = body.getBroadphaseHandle()->m_aabbMax;
             scene.dynamics.updateSingleAabb(&body);
-            ASSERT_TRUE(SameBits(ourMin, body.getBroadphaseHandle()->m_aabbMin)) << shape->getName() << " " << i;
-            ASSERT_TRUE(SameBits(ourMax, body.getBroadphaseHandle()->m_aabbMax)) << shape->getName() << " " << i;
+            ASSERT_TRUE(SameBits(ourMin, body.getBroadphaseHandle()->m_aabbMin))
+                << shape->getName() << " " << i;
+            ASSERT_TRUE(SameBits(ourMax, body.getBroadphaseHandle()->m_aabbMax))
+                << shape->getName() << " " << i;
         }
         scene.dynamics.removeRigidBody(&body);
     }

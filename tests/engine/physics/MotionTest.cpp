@@ -27,8 +27,8 @@ TEST(IntegratePose, TurningBodyLandsWhereBulletPutsIt) {
         const char* name;
         float spin;  // rad/s, about a random axis
     };
-    const Case cases[] = {{"slow, series branch", 0.02f}, {"ordinary", 6}, {"fast", 30},
-                          {"over the per-step limit", 200}};
+    const Case cases[] = {
+        {"slow, series branch", 0.02f}, {"ordinary", 6}, {"fast", 30}, {"over the per-step limit", 200}};
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> u(-1, 1);
     for (const Case& c : cases) {
