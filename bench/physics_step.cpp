@@ -25,6 +25,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointConstraint.h"
@@ -300,7 +301,8 @@ Vec3 ClampLength(Vec3 v, float limit) {
 struct RawScene {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    // The broadphase our layer uses: the comparison is one of our layer, not of broadphases.
+    engine::detail::FlatBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
     std::vector<engine::detail::BuiltShape> shapes;
@@ -395,7 +397,6 @@ struct RawScene {
         // Our joint types solve in every pass, as the world's solver is told to run them all.
         dynamics.getSolverInfo().m_leastSquaresResidualThreshold = -1;
         dynamics.setForceUpdateAllAabbs(false);
-        broadphase.m_prediction = 1;
         AddStatic(*arena.world.Find("Water"), layers);
         for (const auto& t : arena.world.roots())
             if (t->name() == "Platform") AddBody(t->gameObject(), layers);

@@ -13,6 +13,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 #include "engine/physics/detail/JointConstraint.h"
@@ -81,11 +82,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
     detail::RegisterCapsuleBoxContacts(*dispatcher);
-    auto tree = std::make_unique<btDbvtBroadphase>();
-    // Bounds grown by a whole step of motion: a running crowd's limbs leave them less often, and each
-    // leaving costs a search of the tree.
-    tree->m_prediction = 1;
-    broadphase = std::move(tree);
+    // A world holds tens to a couple of hundred proxies: a flat list pairs them for less than a tree.
+    broadphase = std::make_unique<detail::FlatBroadphase>();
     filter = std::make_unique<PairFilter>();
     broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
