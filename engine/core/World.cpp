@@ -143,7 +143,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
             }
         } else {
             Deactivate(c);
-            scheduler_.StopAll(&c);
+            if (c.scheduled_) scheduler_.StopAll(&c);
         }
         if (go.activeInHierarchy_ != now) return;  // a step switched the object again
     }
@@ -253,11 +253,16 @@ void World::DestroyTree(GameObject& go) {
     for (auto& c : go.components_) {
         Deactivate(*c);
         c->destroyed_ = true;
-        scheduler_.StopAll(c.get());
-        scheduler_.CancelAllInvokes(c.get());
+        ForgetScheduled(*c);
     }
     const std::vector<Transform*> children = go.transform_->children_;
     for (Transform* child : children) DestroyTree(child->gameObject());
+}
+
+void World::ForgetScheduled(const Component& c) {
+    if (!c.scheduled_) return;
+    scheduler_.StopAll(&c);
+    scheduler_.CancelAllInvokes(&c);
 }
 
 void World::ReleaseSlot(Component& c) {
@@ -313,8 +318,7 @@ void World::DestroyImmediate(Component& c) {
     }
     Deactivate(c);
     c.destroyed_ = true;
-    scheduler_.StopAll(&c);
-    scheduler_.CancelAllInvokes(&c);
+    ForgetScheduled(c);
     if (c.awoken_) GuardedStep(c, "OnDestroy", [&] { c.OnDestroy(); });
     ReleaseSlot(c);
     c.Kill();

@@ -141,6 +141,8 @@ private:
     void SyncSteps(const Component& c);
     void CompactComponents();
     void ReleaseSlot(Component& c);
+    // Stops the sequences and cancels the delayed calls of a component being destroyed.
+    void ForgetScheduled(const Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
