@@ -269,10 +269,11 @@ void World::ReleaseSlot(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         SetStepFlags(c.slot_, 0);
-        compactNeeded_ = true;
+        ++releasedSlots_;
     }
-    std::erase(pendingStart_, &c);
-    std::erase(pendingWake_, &c);
+    // Only a component queued for its start is on that list (or in the batch being started).
+    if (c.startQueued_) std::erase(pendingStart_, &c);
+    if (!pendingWake_.empty()) std::erase(pendingWake_, &c);
 }
 
 void World::Bury(GameObject& go) {
@@ -488,9 +489,11 @@ void World::Frame(float dt) {
     ApplyPendingDestroys();
     graveyardComponents_.clear();
     graveyardObjects_.clear();
-    if (compactNeeded_) {
+    // Compacting walks every component: wait until a quarter of the slots are free, so that it costs a
+    // few steps per destroyed component however large the world.
+    if (releasedSlots_ > 0 && releasedSlots_ * 4 >= components_.size()) {
         CompactComponents();
-        compactNeeded_ = false;
+        releasedSlots_ = 0;
     }
     for (Subsystem* s : subsystems_) s->EndFrame();
 }

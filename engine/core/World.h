@@ -153,7 +153,7 @@ private:
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
     // The slots one step walks: a copy, since steps may change who steps.
     std::vector<uint32_t> stepping_;
-    // Old slot to new while compacting; kept between compactions, which come after every destroy.
+    // Old slot to new while compacting; kept between compactions.
     std::vector<uint32_t> renumbered_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
@@ -168,7 +168,7 @@ private:
     TweenManager tweens_;
     double fixedAccumulator_ = 0;
     int loadDepth_ = 0;
-    bool compactNeeded_ = false;
+    size_t releasedSlots_ = 0;  // null entries in components_, compacted away in bulk
 };
 
 template <class T>
