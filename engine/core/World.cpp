@@ -26,6 +26,21 @@ void GuardedStep(Component& c, const char* label, F&& f) {
 }
 }  // namespace
 
+template <class F>
+void World::ForEachChild(const GameObject& go, F&& f) {
+    // The children as they are now, though f may add or remove some; nested walks stack their lists
+    // on the same buffer, so no walk allocates once it has grown.
+    struct Unwind {
+        std::vector<Transform*>& list;
+        size_t begin;
+        ~Unwind() { list.resize(begin); }
+    } unwind{walk_, walk_.size()};
+    const std::vector<Transform*>& children = go.transform_->children_;
+    walk_.insert(walk_.end(), children.begin(), children.end());
+    const size_t end = walk_.size();
+    for (size_t i = unwind.begin; i < end; ++i) f(walk_[i]->gameObject());
+}
+
 World::World() {
     current = this;
     // Game time counts from the making of the world.
@@ -63,6 +78,8 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(transform.get());
     }
+    // Room for the transform and the few components most objects get, added one by one.
+    go.components_.reserve(4);
     go.components_.push_back(std::move(transform));
     OnComponentAdded(*go.transform_);
     return go;
@@ -147,8 +164,7 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
         }
         if (go.activeInHierarchy_ != now) return;  // a step switched the object again
     }
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) RefreshActive(child->gameObject(), now);
+    ForEachChild(go, [&](GameObject& child) { RefreshActive(child, now); });
 }
 
 void World::BeginLoad() { ++loadDepth_; }
@@ -182,6 +198,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
     go.index_ = objects_.size() - 1;
     go.tag_ = original.tag_;
     go.layer_ = original.layer_;
+    go.components_.reserve(original.components_.size());
     go.activeSelf_ = original.activeSelf_;
     go.activeInHierarchy_ = original.activeSelf_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
     go.AdoptLife(CloneScope::Remap(original.LifeBlock()));
@@ -255,8 +272,7 @@ void World::DestroyTree(GameObject& go) {
         c->destroyed_ = true;
         ForgetScheduled(*c);
     }
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) DestroyTree(child->gameObject());
+    ForEachChild(go, [&](GameObject& child) { DestroyTree(child); });
 }
 
 void World::ForgetScheduled(const Component& c) {
@@ -277,8 +293,7 @@ void World::ReleaseSlot(Component& c) {
 }
 
 void World::Bury(GameObject& go) {
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) Bury(child->gameObject());
+    ForEachChild(go, [&](GameObject& child) { Bury(child); });
     for (auto& c : go.components_) {
         if (c->awoken_) GuardedStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }

@@ -129,6 +129,9 @@ private:
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void PrepareCopyLives(const GameObject& original, CloneScope& scope,
                           std::vector<std::shared_ptr<Life>>& lives);
+    // Calls f with each child the object has now, in order.
+    template <class F>
+    void ForEachChild(const GameObject& object, F&& f);
     void RefreshActive(GameObject& object, bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -155,6 +158,8 @@ private:
     std::vector<uint32_t> stepping_;
     // Old slot to new while compacting; kept between compactions.
     std::vector<uint32_t> renumbered_;
+    // The children lists of the walks in progress (activation, destruction), innermost last.
+    std::vector<Transform*> walk_;
     std::vector<Component*> pendingStart_;
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
