@@ -375,7 +375,9 @@ void World::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &sub
 
 void World::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        // The two lists trade places, so both keep their room from frame to frame.
+        std::vector<Component*>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStart_);
         for (Component* c : batch) {
             c->startQueued_ = false;

@@ -161,6 +161,7 @@ private:
     // The children lists of the walks in progress (activation, destruction), innermost last.
     std::vector<Transform*> walk_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run; only RunPendingStarts touches it
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
