@@ -115,6 +115,7 @@ void ActiveRagdoll::Build(HumanoidRig& rig, float totalMass) {
                      "': the rig is not built, so there is nothing to follow");
         return;
     }
+    muscles_.reserve(description->ragdoll.size());
     for (const RagdollPartDef& part : description->ragdoll) {
         const BoneDef& def = description->bones[static_cast<size_t>(part.bone)];
         Transform* bone = rig.bone(part.bone);

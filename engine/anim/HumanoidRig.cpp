@@ -94,6 +94,9 @@ void HumanoidRig::Build(std::shared_ptr<const RigDescription> description, const
     positionScale_ = p.height * p.legs;
 
     std::vector<Vec3> shapeStretch;
+    bones_.reserve(rig.bones.size());
+    restPositions_.reserve(rig.bones.size());
+    shapeStretch.reserve(rig.bones.size());
     for (const BoneDef& def : rig.bones) {
         const Stretch s = StretchOf(rig, def, p);
         Transform* parent = def.parent >= 0 ? bones_[static_cast<size_t>(def.parent)].Get() : &transform();

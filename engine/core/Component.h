@@ -82,6 +82,7 @@ public:
 private:
     friend class World;
     friend class GameObject;
+    friend class Scheduler;
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -89,6 +90,8 @@ private:
     bool started_ = false;
     bool live_ = false;  // OnEnable ran and OnDisable has not: the world steps it
     bool destroyed_ = false;
+    // It once started a timed sequence or a delayed call: only then can there be any to stop.
+    bool scheduled_ = false;
     size_t slot_ = 0;  // index in the world's component list
 };
 

@@ -37,6 +37,15 @@ std::vector<const GameObject*> GameObject::Tree(bool includeInactive) const {
     return out;
 }
 
+const GameObject* GameObject::VisitTree(bool includeInactive, bool (*visit)(const GameObject&, void*),
+                                        void* context) const {
+    if (!includeInactive && !activeInHierarchy_) return nullptr;
+    if (visit(*this, context)) return this;
+    for (const Transform* child : transform_->children())
+        if (const GameObject* at = child->gameObject().VisitTree(includeInactive, visit, context)) return at;
+    return nullptr;
+}
+
 const GameObject* GameObject::ParentObject() const {
     const Transform* parent = transform_->parent();
     return parent ? &parent->gameObject() : nullptr;

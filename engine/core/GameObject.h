@@ -84,6 +84,12 @@ private:
     void Attach(std::unique_ptr<Component> component);
     // This object and its descendants depth-first in child order; inactive branches only when asked.
     std::vector<const GameObject*> Tree(bool includeInactive) const;
+    // Visits the objects of Tree in its order, without making the list, until visit returns true; the
+    // object it stopped at, or nullptr.
+    const GameObject* VisitTree(bool includeInactive, bool (*visit)(const GameObject&, void*), void* context) const;
+    // Of this object's components, the first T (with `all`, every T appended to `out`).
+    template <class T>
+    static bool TakeComponents(const GameObject& go, void* out, bool all);
     const GameObject* ParentObject() const;
 
     World* world_;
@@ -101,17 +107,32 @@ private:
 };
 
 template <class T>
+bool GameObject::TakeComponents(const GameObject& go, void* out, bool all) {
+    for (const auto& c : go.components_) {
+        T* t = ComponentCast<T>(c.get());
+        if (!t || c->destroyed_) continue;
+        if (!all) {
+            *static_cast<T**>(out) = t;
+            return true;
+        }
+        static_cast<std::vector<Ref<T>>*>(out)->emplace_back(t);
+    }
+    return false;
+}
+
+template <class T>
 Ref<T> GameObject::GetComponentInChildren(bool includeInactive) const {
-    for (const GameObject* go : Tree(includeInactive))
-        if (auto found = go->GetComponent<T>()) return found;
-    return {};
+    T* found = nullptr;
+    VisitTree(includeInactive, [](const GameObject& go, void* out) { return TakeComponents<T>(go, out, false); },
+              &found);
+    return Ref<T>(found);
 }
 
 template <class T>
 std::vector<Ref<T>> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<Ref<T>> out;
-    for (const GameObject* go : Tree(includeInactive))
-        for (auto& r : go->GetComponents<T>()) out.push_back(r);
+    VisitTree(includeInactive, [](const GameObject& go, void* list) { return TakeComponents<T>(go, list, true); },
+              &out);
     return out;
 }
 

@@ -26,6 +26,21 @@ void GuardedStep(Component& c, const char* label, F&& f) {
 }
 }  // namespace
 
+template <class F>
+void World::ForEachChild(const GameObject& go, F&& f) {
+    // The children as they are now, though f may add or remove some; nested walks stack their lists
+    // on the same buffer, so no walk allocates once it has grown.
+    struct Unwind {
+        std::vector<Transform*>& list;
+        size_t begin;
+        ~Unwind() { list.resize(begin); }
+    } unwind{walk_, walk_.size()};
+    const std::vector<Transform*>& children = go.transform_->children_;
+    walk_.insert(walk_.end(), children.begin(), children.end());
+    const size_t end = walk_.size();
+    for (size_t i = unwind.begin; i < end; ++i) f(walk_[i]->gameObject());
+}
+
 World::World() {
     current = this;
     // Game time counts from the making of the world.
@@ -63,6 +78,8 @@ GameObject& World::NewObject(std::string name, Transform* parent) {
     } else {
         roots_.push_back(transform.get());
     }
+    // Room for the transform and the few components most objects get, added one by one.
+    go.components_.reserve(4);
     go.components_.push_back(std::move(transform));
     OnComponentAdded(*go.transform_);
     return go;
@@ -143,12 +160,11 @@ void World::RefreshActive(GameObject& go, bool parentActive) {
             }
         } else {
             Deactivate(c);
-            scheduler_.StopAll(&c);
+            if (c.scheduled_) scheduler_.StopAll(&c);
         }
         if (go.activeInHierarchy_ != now) return;  // a step switched the object again
     }
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) RefreshActive(child->gameObject(), now);
+    ForEachChild(go, [&](GameObject& child) { RefreshActive(child, now); });
 }
 
 void World::BeginLoad() { ++loadDepth_; }
@@ -182,6 +198,7 @@ GameObject& World::CopyTree(const GameObject& original, Transform* parent, Clone
     go.index_ = objects_.size() - 1;
     go.tag_ = original.tag_;
     go.layer_ = original.layer_;
+    go.components_.reserve(original.components_.size());
     go.activeSelf_ = original.activeSelf_;
     go.activeInHierarchy_ = original.activeSelf_ && (parent ? parent->gameObject().activeInHierarchy_ : true);
     go.AdoptLife(CloneScope::Remap(original.LifeBlock()));
@@ -253,26 +270,30 @@ void World::DestroyTree(GameObject& go) {
     for (auto& c : go.components_) {
         Deactivate(*c);
         c->destroyed_ = true;
-        scheduler_.StopAll(c.get());
-        scheduler_.CancelAllInvokes(c.get());
+        ForgetScheduled(*c);
     }
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) DestroyTree(child->gameObject());
+    ForEachChild(go, [&](GameObject& child) { DestroyTree(child); });
+}
+
+void World::ForgetScheduled(const Component& c) {
+    if (!c.scheduled_) return;
+    scheduler_.StopAll(&c);
+    scheduler_.CancelAllInvokes(&c);
 }
 
 void World::ReleaseSlot(Component& c) {
     if (c.slot_ < components_.size() && components_[c.slot_] == &c) {
         components_[c.slot_] = nullptr;
         SetStepFlags(c.slot_, 0);
-        compactNeeded_ = true;
+        ++releasedSlots_;
     }
-    std::erase(pendingStart_, &c);
-    std::erase(pendingWake_, &c);
+    // Only a component queued for its start is on that list (or in the batch being started).
+    if (c.startQueued_) std::erase(pendingStart_, &c);
+    if (!pendingWake_.empty()) std::erase(pendingWake_, &c);
 }
 
 void World::Bury(GameObject& go) {
-    const std::vector<Transform*> children = go.transform_->children_;
-    for (Transform* child : children) Bury(child->gameObject());
+    ForEachChild(go, [&](GameObject& child) { Bury(child); });
     for (auto& c : go.components_) {
         if (c->awoken_) GuardedStep(*c, "OnDestroy", [&] { c->OnDestroy(); });
     }
@@ -313,8 +334,7 @@ void World::DestroyImmediate(Component& c) {
     }
     Deactivate(c);
     c.destroyed_ = true;
-    scheduler_.StopAll(&c);
-    scheduler_.CancelAllInvokes(&c);
+    ForgetScheduled(c);
     if (c.awoken_) GuardedStep(c, "OnDestroy", [&] { c.OnDestroy(); });
     ReleaseSlot(c);
     c.Kill();
@@ -355,7 +375,9 @@ void World::RemoveSubsystem(Subsystem& subsystem) { std::erase(subsystems_, &sub
 
 void World::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
+        // The two lists trade places, so both keep their room from frame to frame.
+        std::vector<Component*>& batch = startBatch_;
+        batch.clear();
         batch.swap(pendingStart_);
         for (Component* c : batch) {
             c->startQueued_ = false;
@@ -484,9 +506,11 @@ void World::Frame(float dt) {
     ApplyPendingDestroys();
     graveyardComponents_.clear();
     graveyardObjects_.clear();
-    if (compactNeeded_) {
+    // Compacting walks every component: wait until a quarter of the slots are free, so that it costs a
+    // few steps per destroyed component however large the world.
+    if (releasedSlots_ > 0 && releasedSlots_ * 4 >= components_.size()) {
         CompactComponents();
-        compactNeeded_ = false;
+        releasedSlots_ = 0;
     }
     for (Subsystem* s : subsystems_) s->EndFrame();
 }

@@ -129,6 +129,9 @@ private:
                          std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
     void PrepareCopyLives(const GameObject& original, CloneScope& scope,
                           std::vector<std::shared_ptr<Life>>& lives);
+    // Calls f with each child the object has now, in order.
+    template <class F>
+    void ForEachChild(const GameObject& object, F&& f);
     void RefreshActive(GameObject& object, bool parentActive);
     void Activate(Component& c);
     void Deactivate(Component& c);
@@ -141,6 +144,8 @@ private:
     void SyncSteps(const Component& c);
     void CompactComponents();
     void ReleaseSlot(Component& c);
+    // Stops the sequences and cancels the delayed calls of a component being destroyed.
+    void ForgetScheduled(const Component& c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Transform*> roots_;
@@ -151,9 +156,12 @@ private:
     std::vector<uint32_t> fixedSteppers_, updateSteppers_, lateSteppers_;
     // The slots one step walks: a copy, since steps may change who steps.
     std::vector<uint32_t> stepping_;
-    // Old slot to new while compacting; kept between compactions, which come after every destroy.
+    // Old slot to new while compacting; kept between compactions.
     std::vector<uint32_t> renumbered_;
+    // The children lists of the walks in progress (activation, destruction), innermost last.
+    std::vector<Transform*> walk_;
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;  // the starts being run; only RunPendingStarts touches it
     std::vector<Component*> pendingWake_;  // collected during a load batch
     std::vector<Ref<GameObject>> pendingDestroyObjects_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
@@ -166,7 +174,7 @@ private:
     TweenManager tweens_;
     double fixedAccumulator_ = 0;
     int loadDepth_ = 0;
-    bool compactNeeded_ = false;
+    size_t releasedSlots_ = 0;  // null entries in components_, compacted away in bulk
 };
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Component.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 
@@ -23,12 +24,13 @@ void Scheduler::Destroy(Running& r) {
 SequenceHandle Scheduler::Start(Component* owner, Sequence sequence, std::string name) {
     auto handle = sequence.Release();
     if (!handle) return {};
+    if (owner) owner->scheduled_ = true;
     const uint64_t id = nextId_++;
     ++depth_;
     running_.push_back(Running{id, owner, std::move(name), {handle}});
     Running& r = running_.back();
     const bool alive = Step(r);
-    if (!alive) r.stopped = true;
+    if (!alive) MarkStopped(r);
     --depth_;
     if (depth_ == 0) Sweep();
     return alive ? SequenceHandle{id} : SequenceHandle{};
@@ -77,7 +79,7 @@ void Scheduler::Resume(bool endOfFrame) {
     for (size_t i = 0; i < count; ++i) {
         Running& r = running_[i];
         if (r.stopped || !Due(r.stack.back().promise(), endOfFrame)) continue;
-        if (!Step(r)) r.stopped = true;
+        if (!Step(r)) MarkStopped(r);
     }
     --depth_;
     if (depth_ == 0) Sweep();
@@ -86,7 +88,19 @@ void Scheduler::Resume(bool endOfFrame) {
 void Scheduler::ResumeFrame() { Resume(false); }
 void Scheduler::ResumeEndOfFrame() { Resume(true); }
 
+void Scheduler::MarkStopped(Running& r) {
+    r.stopped = true;
+    sweepDue_ = true;
+}
+
+void Scheduler::MarkCancelled(Delayed& d) {
+    d.cancelled = true;
+    sweepDue_ = true;
+}
+
 void Scheduler::Sweep() {
+    if (!sweepDue_) return;
+    sweepDue_ = false;
     for (auto& r : running_)
         if (r.stopped) Destroy(r);
     std::erase_if(running_, [](const Running& r) { return r.stopped; });
@@ -95,19 +109,19 @@ void Scheduler::Sweep() {
 
 void Scheduler::Stop(SequenceHandle handle) {
     for (auto& r : running_)
-        if (r.id == handle.id) r.stopped = true;
+        if (r.id == handle.id) MarkStopped(r);
     if (depth_ == 0) Sweep();
 }
 
 void Scheduler::Stop(const Component* owner, std::string_view name) {
     for (auto& r : running_)
-        if (r.owner == owner && r.name == name) r.stopped = true;
+        if (r.owner == owner && r.name == name) MarkStopped(r);
     if (depth_ == 0) Sweep();
 }
 
 void Scheduler::StopAll(const Component* owner) {
     for (auto& r : running_)
-        if (r.owner == owner) r.stopped = true;
+        if (r.owner == owner) MarkStopped(r);
     if (depth_ == 0) Sweep();
 }
 
@@ -121,17 +135,18 @@ size_t Scheduler::RunningCount() const {
 }
 
 void Scheduler::Invoke(Component* owner, std::string name, float delay, std::function<void()> call) {
+    if (owner) owner->scheduled_ = true;
     delayed_.push_back(Delayed{owner, std::move(name), Time::timeAsDouble() + delay, Time::frameCount(), std::move(call)});
 }
 
 void Scheduler::CancelInvoke(const Component* owner, std::string_view name) {
     for (auto& d : delayed_)
-        if (d.owner == owner && d.name == name) d.cancelled = true;
+        if (d.owner == owner && d.name == name) MarkCancelled(d);
 }
 
 void Scheduler::CancelAllInvokes(const Component* owner) {
     for (auto& d : delayed_)
-        if (d.owner == owner) d.cancelled = true;
+        if (d.owner == owner) MarkCancelled(d);
 }
 
 bool Scheduler::IsInvoking(const Component* owner, std::string_view name) const {
@@ -146,7 +161,7 @@ void Scheduler::RunDelayedCalls() {
         Delayed& d = delayed_[i];
         if (d.cancelled || Time::frameCount() <= d.scheduledFrame || Time::timeAsDouble() + kTimeMargin < d.dueAt)
             continue;
-        d.cancelled = true;
+        MarkCancelled(d);
         auto call = std::move(d.call);
         Guarded("delayed call '" + d.name + "'", call);
     }

@@ -1,7 +1,8 @@
 // Runs the timed sequences of every component and the delayed calls by operation name, in game time.
 // Sequences stop when their owner is destroyed or deactivated, when stopped by name or handle, or when
 // they throw (logged by the guard; only that sequence ends). Frames of stopped sequences are freed at a
-// safe point, never while they run.
+// safe point, never while they run. An owner is marked as one that scheduled something, so the world
+// asks to stop or cancel only for components that ever did.
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,9 @@ private:
     bool Step(Running& r);
     bool Due(const Sequence::promise_type& p, bool endOfFrame) const;
     void Resume(bool endOfFrame);
+    void MarkStopped(Running& r);
+    void MarkCancelled(Delayed& d);
+    // Frees what was stopped or cancelled; nothing to do unless something was since the last sweep.
     void Sweep();
     static void Destroy(Running& r);
 
@@ -78,6 +82,7 @@ private:
     std::deque<Delayed> delayed_;
     uint64_t nextId_ = 1;
     int depth_ = 0;  // > 0 while resuming; structural changes wait for Sweep
+    bool sweepDue_ = false;  // an entry was stopped or cancelled since the last sweep
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/sched/Tweens.h"
 
+#include <algorithm>
+
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -67,6 +69,7 @@ Tween TweenManager::Make(std::function<T()> get, std::function<void(T)> set, T e
     e.index = index;
     e.generation = generation;
     e.active = true;
+    active_.insert(std::lower_bound(active_.begin(), active_.end(), index), index);
     e.duration = duration;
     e.createdFrame = Time::frameCount();
     // Start and end live in a shared box so From() can swap them after creation.
@@ -142,15 +145,12 @@ void TweenManager::KillAll(const Object& target, bool complete) {
     }
 }
 
-size_t TweenManager::ActiveCount() const {
-    size_t n = 0;
-    for (const auto& e : entries_) n += e.active ? 1 : 0;
-    return n;
-}
+size_t TweenManager::ActiveCount() const { return active_.size(); }
 
 void TweenManager::Finish(Entry& e, bool complete) {
     if (!e.active) return;
     e.active = false;
+    active_.erase(std::lower_bound(active_.begin(), active_.end(), e.index));
     auto apply = std::move(e.apply);
     auto done = std::move(e.onComplete);
     e.swapToFrom = nullptr;
@@ -162,8 +162,9 @@ void TweenManager::Finish(Entry& e, bool complete) {
 }
 
 void TweenManager::Update(float dt) {
-    const size_t count = entries_.size();
-    for (size_t i = 0; i < count; ++i) {
+    // The tweens running now, in slot order; steps may end or start others, so each is checked again.
+    stepping_.assign(active_.begin(), active_.end());
+    for (const uint32_t i : stepping_) {
         Entry& e = entries_[i];
         if (!e.active || e.createdFrame >= Time::frameCount()) continue;
         if (e.bound) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -83,6 +84,9 @@ private:
 
     std::deque<Entry> entries_;
     std::vector<uint32_t> free_;
+    // Slots of the running tweens, ascending, so a frame visits only those; and the copy a frame walks.
+    std::vector<uint32_t> active_;
+    std::vector<uint32_t> stepping_;
 };
 
 }  // namespace engine

@@ -157,6 +157,13 @@ void GameManager::SetPlayer() {
     playerController->ReveiveTargt(*skin);
 }
 
+engine::GameObject& GameManager::HiddenCopy(const engine::GameObject& skinTemplate) {
+    // Made beside its template (the skins wait in a hidden folder), the copy sleeps until its bot is
+    // shown: a copy at the root would wake, enable its parts and enter physics only to be hidden again
+    // when its bot takes it. Beside a template at the root it is made awake, as before.
+    return world().Instantiate(skinTemplate, skinTemplate.transform().parent());
+}
+
 std::vector<engine::Ref<engine::GameObject>> GameManager::GetEnemysFromLeveconfig(int amount) {
     std::vector<engine::Ref<engine::GameObject>> skins;
     if (amount <= 0) return skins;
@@ -166,7 +173,7 @@ std::vector<engine::Ref<engine::GameObject>> GameManager::GetEnemysFromLeveconfi
     }
     for (int i = 0; i < amount; ++i) {
         const engine::Ref<engine::GameObject>& entry = ArrayHelper::Random(currentLevelConfig->currentThemeSkinPools);
-        if (entry) skins.emplace_back(world().Instantiate(*entry));
+        if (entry) skins.emplace_back(HiddenCopy(*entry));
     }
     return skins;
 }
@@ -187,7 +194,7 @@ void GameManager::CreatEnemys() {
 
     std::vector<engine::Ref<engine::GameObject>> skins;
     if (test && testSkin) {
-        for (int i = 0; i < amount; ++i) skins.emplace_back(world().Instantiate(*testSkin));
+        for (int i = 0; i < amount; ++i) skins.emplace_back(HiddenCopy(*testSkin));
     } else {
         skins = GetEnemysFromLeveconfig(amount);
     }

@@ -109,6 +109,8 @@ private:
     // Waits while a tutorial hint holds the rounds.
     engine::Sequence WaitWhileGuidePaused();
     void CreatEnemys();
+    // A bot skin's copy, under its template's parent with the template's local placement.
+    engine::GameObject& HiddenCopy(const engine::GameObject& skinTemplate);
     static LevelThemeType CaluateLevelThemeType(int info);
     engine::Sequence Delay(float time, std::function<void()> action);
     void StopRounds();

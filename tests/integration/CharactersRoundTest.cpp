@@ -1,12 +1,13 @@
-// The characters in the real game's rounds: the last bot's fall in the middle of a countdown ends the
-// level at once (no further tick, no platform fall), and a player left standing on a platform that drops
-// goes into the water and loses the level.
+// The characters in the real game's rounds: bots wait dressed and hidden until the round shows them, the
+// last bot's fall in the middle of a countdown ends the level at once (no further tick, no platform fall),
+// and a player left standing on a platform that drops goes into the water and loses the level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "LevelFlowFixture.h"
 #include "game/characters/Enemy.h"
+#include "game/characters/SkinModel.h"
 
 namespace integration {
 namespace {
@@ -36,6 +37,45 @@ void Drown(game::Enemy& bot) {
     engine::Rigidbody& body = bot.rigidbodyTarget();
     const engine::Vec3 at = body.position();
     body.MovePosition({at.x, -3.0f, at.z});
+}
+
+TEST(CharactersRound, BotsWaitDressedAndHiddenUntilTheRoundShowsThem) {
+    HeadlessGame game(RunOptions{.characters = true});
+    const auto characters = std::find_if(game.app().world().roots().begin(), game.app().world().roots().end(),
+                                         [](const engine::Transform* t) { return t->name() == "Characters"; });
+    ASSERT_NE(characters, game.app().world().roots().end());
+    const engine::Transform* templates = (*characters)->Find("Skins");
+    ASSERT_NE(templates, nullptr);
+    const int templateCount = templates->childCount();
+
+    game.Frame();  // the level is prepared
+    const std::vector<game::Enemy*> bots = Bots(game);
+    ASSERT_EQ(bots.size(), 8u);
+    EXPECT_EQ(templates->childCount(), templateCount) << "a skin copy was left beside the templates";
+    std::vector<game::Skin*> skins;
+    for (game::Enemy* bot : bots) {
+        EXPECT_FALSE(bot->gameObject().activeSelf());
+        ASSERT_TRUE(bot->skin);
+        game::Skin& skin = *bot->skin;
+        skins.push_back(&skin);
+        EXPECT_TRUE(skin.transform().IsChildOf(bot->transform()));
+        // Dressed: the model, its ragdoll and the kick body are built, though nothing of it has woken.
+        EXPECT_TRUE(skin.GetComponent<game::SkinModel>()->built());
+        ASSERT_TRUE(skin.puppet);
+        EXPECT_EQ(skin.puppet->muscles().size(), 11u);
+        EXPECT_TRUE(skin.getKickBody());
+        EXPECT_FALSE(skin.getRigidbody()->isActiveAndEnabled());
+        EXPECT_FALSE(skin.puppet->isActiveAndEnabled());
+    }
+
+    // The first round shows the bots: their bodies enter physics, their ragdolls sleep until a kick.
+    ASSERT_TRUE(RunUntil(game, 4.0, [&] { return bots.front()->gameObject().activeSelf(); }));
+    for (game::Skin* skin : skins) {
+        EXPECT_TRUE(skin->getRigidbody()->isActiveAndEnabled());
+        EXPECT_TRUE(skin->animator()->isActiveAndEnabled());
+        EXPECT_FALSE(skin->puppet->isActiveAndEnabled());
+        for (const engine::Muscle& muscle : skin->puppet->muscles()) EXPECT_TRUE(muscle.rigidbody);
+    }
 }
 
 TEST(CharactersRound, TheLastBotsFallInTheCountdownEndsTheLevelAtOnce) {

@@ -43,7 +43,13 @@ TEST(ComponentLookup, ChildrenDepthFirstInactiveOnlyWhenAskedParentsNearestFirst
 
     EXPECT_EQ(root.GetComponentInChildren<Marker>().Get(), &shown);
     EXPECT_EQ(root.GetComponentInChildren<Marker>(true).Get(), &hidden);
-    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    const auto all = root.GetComponentsInChildren<Marker>(true);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].Get(), &hidden);
+    EXPECT_EQ(all[1].Get(), &shown);
+    const auto active = root.GetComponentsInChildren<Marker>();
+    ASSERT_EQ(active.size(), 1u);
+    EXPECT_EQ(active[0].Get(), &shown);
 
     Marker& onRoot = root.AddComponent<Marker>();
     EXPECT_EQ(deep.GetComponentInParent<Marker>().Get(), &hidden);

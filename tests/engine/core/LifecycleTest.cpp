@@ -173,6 +173,29 @@ const Case kCases[] = {
      },
      {"f.Start", "a.FixedUpdate", "c.FixedUpdate", "e.FixedUpdate", "f.FixedUpdate", "a.Update", "c.Update",
       "e.Update", "f.Update", "a.LateUpdate", "c.LateUpdate", "e.LateUpdate", "f.LateUpdate"}},
+    {"a few destroyed at a time in a larger world: the others and newcomers step in creation order",
+     [](World& w) {
+         struct Named : engine::Behaviour<Named> {
+             void Update() override { journal.push_back(gameObject().name()); }
+         };
+         std::vector<engine::GameObject*> made;
+         for (int i = 0; i < 12; ++i) made.push_back(&w.CreateObject("p" + std::to_string(i)));
+         for (engine::GameObject* go : made) go->AddComponent<Named>();
+         w.Frame(kFrame);
+         journal.clear();
+         w.DestroyImmediate(*made[3]);
+         w.CreateObject("n1").AddComponent<Named>();
+         w.Frame(kFrame);
+         journal.push_back("--");
+         for (const int i : {0, 5, 7}) w.Destroy(*made[static_cast<size_t>(i)]);
+         w.Frame(kFrame);
+         journal.push_back("--");
+         w.CreateObject("n2").AddComponent<Named>();
+         w.Frame(kFrame);
+     },
+     {"p0", "p1", "p2", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11", "n1", "--",
+      "p0", "p1", "p2", "p4", "p5", "p6", "p7", "p8", "p9", "p10", "p11", "n1", "--",
+      "p1", "p2", "p4", "p6", "p8", "p9", "p10", "p11", "n1", "n2"}},
     {"a class without some steps keeps the steps it has in every later world",
      [](World& w) {
          w.CreateObject("only").AddComponent<UpdateOnly>();

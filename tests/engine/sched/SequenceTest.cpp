@@ -88,6 +88,26 @@ TEST(Sequences, DestroyingOrDeactivatingTheOwnerStopsItsSequences) {
     EXPECT_EQ(world.scheduler().RunningCount(), 0u);
 }
 
+TEST(Sequences, WhatTheSchedulerRunsForAComponentEndsWithIt) {
+    // Started on the scheduler itself rather than through the component, for a child of a destroyed object
+    // and for a deactivated one.
+    engine::World world;
+    Host& parent = world.CreateObject("parent").AddComponent<Host>();
+    Host& child = world.CreateObject("child", &parent.transform()).AddComponent<Host>();
+    Host& hidden = world.CreateObject("hidden").AddComponent<Host>();
+    int calls = 0;
+    world.scheduler().Start(&child, child.Forever());
+    world.scheduler().Invoke(&child, "Later", 0.5f, [&] { ++calls; });
+    world.scheduler().Start(&hidden, hidden.Forever());
+    world.Advance(1);
+    world.DestroyImmediate(parent.gameObject());
+    hidden.gameObject().SetActive(false);
+    world.Advance(60);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(hidden.steps, 2);
+    EXPECT_EQ(world.scheduler().RunningCount(), 0u);
+}
+
 TEST(Sequences, ExceptionIsLoggedAndEndsOnlyThatSequence) {
     engine::Log::SetEcho(false);
     int exceptions = 0;

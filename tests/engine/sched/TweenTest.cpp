@@ -1,5 +1,9 @@
-// Tweens: exact end values, kill without completion, the default ease, targets that die.
+// Tweens: exact end values, kill without completion, the default ease, the order tweens step in, targets
+// that die.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/sched/Ease.h"
@@ -62,6 +66,31 @@ TEST(Tweens, KillStopsWithoutCompletingAndFromStartsAtTheValue) {
     EXPECT_EQ(h, -1.0f);
     world.Advance(120, kFrame);
     EXPECT_EQ(h, 3.0f);
+}
+
+TEST(Tweens, StepInSlotOrderAndOneStartedMeanwhileWaitsForTheNextFrame) {
+    engine::World world;
+    std::vector<std::string> steps;
+    const auto start = [&](std::string name, float duration) {
+        return world.tweens().To([] { return 0.0f; }, [&steps, name](float) { steps.push_back(name); }, 1.0f,
+                                 duration);
+    };
+    engine::Tween quick = start("quick", 0.01f);
+    engine::Tween killed = start("killed", 10);
+    start("long", 10);
+    // The quick one ends on the first frame and a killed one with it; the new tweens take their slots, the
+    // last freed first, and step in the order of the slots.
+    quick.OnComplete([&] {
+        killed.Kill();
+        start("next", 10);
+    });
+    world.Frame(kFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"quick", "long"}));
+    steps.clear();
+    start("last", 10);
+    world.Frame(kFrame);
+    EXPECT_EQ(steps, (std::vector<std::string>{"last", "next", "long"}));
+    EXPECT_EQ(world.tweens().ActiveCount(), 3u);
 }
 
 TEST(Tweens, LocalHeightTweenEndsSilentlyWhenTargetDies) {
