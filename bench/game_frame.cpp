@@ -4,9 +4,10 @@
 //   BM_LevelsByBoard: thirty levels from level 11 on (where every board size comes up) played by the
 //     built-in player on each of three seeds; game seconds simulated per wall second on each board size
 //     (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the
-//     average bodies, awake bodies and touching pairs per board size, and the peak resident memory of the
-//     process (goal for a headless run: at most 60 MB). Levels play out differently after any change to the
-//     simulation, so compare the fixed frame above, or best-of-several runs.
+//     average bodies, awake bodies and touching pairs per board size, and the peak resident memory once
+//     the first seed's run is over, as one headless run of the program has it (goal: at most 60 MB; the
+//     later runs add the allocator's leftovers of the earlier ones). Levels play out differently after any
+//     change to the simulation, so compare the fixed frame above, or best-of-several runs.
 //   BM_FirstLevel3x3: level 1 (3 × 3, 8 bots) played by the built-in player on twelve seeds: the same
 //     game on every run while the simulation is unchanged, so its instruction count compares changes
 //     (valgrind --tool=callgrind --toggle-collect='engine::World::Frame*' ... --benchmark_filter=First).
@@ -123,6 +124,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
     for (auto _ : state) {
         // Wall time and game time of every frame, by the board size of the level being played.
         std::map<int, double> wall, simulated, bodies, awake, pairs;
+        double peakOfOneRun = 0;
         for (const uint64_t seed : kLevelSeeds) {
             Game game(seed, 30, 11);
             if (!game.error().empty()) {
@@ -141,6 +143,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
                 awake[side] += physics.awakeBodyCount() * kFrame;
                 pairs[side] += physics.touchingPairCount() * kFrame;
             }
+            if (peakOfOneRun == 0) peakOfOneRun = PeakResidentMegabytes();
         }
         for (const auto& [side, seconds] : simulated) {
             const std::string board = std::to_string(side) + "x" + std::to_string(side);
@@ -155,7 +158,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
         for (const auto& [side, seconds] : simulated) gameSeconds += seconds, wallSeconds += wall[side];
         state.counters["speed_all"] = gameSeconds / wallSeconds;
         state.counters["game_s"] = gameSeconds;
-        state.counters["peak_rss_MB"] = PeakResidentMegabytes();
+        state.counters["peak_rss_MB"] = peakOfOneRun;
     }
 }
 BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);
