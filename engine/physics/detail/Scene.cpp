@@ -46,17 +46,58 @@ public:
     }
 };
 
+bool Convex(const btBroadphaseProxy& proxy) {
+    return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getCollisionShape()->isConvex();
+}
+
 // Bodies joined by a joint never collide, also while the joint is suspended (out of Bullet's world, so
 // Bullet's own link check no longer sees it).
 class JointAwareDispatcher final : public btCollisionDispatcher {
 public:
-    using btCollisionDispatcher::btCollisionDispatcher;
+    explicit JointAwareDispatcher(btCollisionConfiguration* configuration)
+        : btCollisionDispatcher(configuration) {
+        setNearCallback(&NearCallback);
+    }
     bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
         if (!btCollisionDispatcher::needsCollision(a, b)) return false;
         const Proxy* pa = detail::ProxyOf(a);
         const Proxy* pb = detail::ProxyOf(b);
         return !(pa && pb && pa->LinkedTo(*pb));
     }
+
+private:
+    // The broadphase keeps a pair while its grown bounds meet, long after the bodies' own bounds (grown
+    // by the contact threshold) have parted. Such a pair of convex shapes, whose contact points are kept
+    // within twice that threshold, has no contact to find: only its old points to drop as they move
+    // apart, which is all the shapes' own search would do. Pairs meeting for the first time, compound or
+    // concave shapes (whose search also tidies up per part) and larger thresholds go the usual way.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const btBroadphaseProxy& a = *pair.m_pProxy0;
+        const btBroadphaseProxy& b = *pair.m_pProxy1;
+        if (!pair.m_algorithm || TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax) ||
+            !Convex(a) || !Convex(b)) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        btManifoldArray& manifolds = static_cast<JointAwareDispatcher&>(dispatcher).manifolds_;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        bool held = manifolds.size() > 0;
+        for (int i = 0; i < manifolds.size(); ++i)
+            held = held && manifolds[i]->getContactBreakingThreshold() <= 2 * gContactBreakingThreshold;
+        if (!held) {
+            defaultNearCallback(pair, dispatcher, info);
+            return;
+        }
+        for (int i = 0; i < manifolds.size(); ++i) {
+            btPersistentManifold& m = *manifolds[i];
+            if (m.getNumContacts() > 0)
+                m.refreshContactPoints(m.getBody0()->getWorldTransform(), m.getBody1()->getWorldTransform());
+        }
+    }
+
+    btManifoldArray manifolds_;  // working space of the near callback
 };
 
 // Our drag is "per second" as in v' = v / (1 + drag·dt) each step; Bullet's damping is v' = v·(1 − d)^dt.
