@@ -35,7 +35,7 @@ constexpr float kSweepAbove = 0.25f;
 class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        // The layers first, from the proxies' own filter bits: most pairs the tree offers end here.
+        // The layers first, from the proxies' own filter bits: most pairs the broadphase offers end here.
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         const Proxy* a = detail::ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Proxy* b = detail::ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
