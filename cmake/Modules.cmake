@@ -38,9 +38,11 @@ function(matchfall_tests name dir)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
   target_compile_definitions(${name} PRIVATE
     MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    MATCHFALL_EMULATOR="${emulator}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
+# With --arm64, also the cross compiler, the emulator and the :arm64 libraries of the ARM64 build.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,15 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl1 libgles-dev libegl-dev libgl-dev mesa-utils
   bzip2 coreutils
 )
+arm64=false
+[ "${1:-}" = "--arm64" ] && arm64=true
+if $arm64; then
+  packages+=(g++-aarch64-linux-gnu qemu-user-static)
+  for p in libsdl2-dev libbullet-dev libfreetype-dev libbz2-dev libimgui-dev libstb-dev libgtest-dev \
+           libgmock-dev libgles-dev libegl-dev; do
+    packages+=("$p:arm64")
+  done
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,5 +29,8 @@ done
 
 echo "Installing: ${missing[*]}" >&2
 if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+if $arm64 && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+  "${sudo[@]}" dpkg --add-architecture arm64
+fi
 "${sudo[@]}" apt-get update -q
 DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

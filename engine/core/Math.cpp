@@ -71,8 +71,11 @@ Quat Slerp(Quat a, Quat b, float t) {
 }
 
 float Angle(Quat a, Quat b) {
-    const float d = std::min(std::abs(Dot(a.Normalized(), b.Normalized())), 1.0f);
-    return 2.0f * std::acos(d) * kRad2Deg;
+    // The half angle of the rotation from a to b, from its axis part and its scalar part: the arc cosine
+    // of a dot product just below 1 cannot tell apart rotations closer than about 0.04 degrees.
+    const Quat r = a.Normalized().Conjugate() * b.Normalized();
+    const float axisPart = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(axisPart, std::abs(r.w)) * kRad2Deg;
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/GameProgram.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -18,7 +20,7 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + MATCHFALL_BINARY_DIR "/app/matchfall " + arguments + " 2>&1";
+    const std::string command = environment + " " + testing_support::GameProgram() + " " + arguments + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

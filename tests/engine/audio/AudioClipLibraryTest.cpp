@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "WavFixture.h"
@@ -78,8 +79,9 @@ TEST(GameSounds, AllLoadAtSensibleLengthsAndTheMusicLoopsSeamlessly) {
     // The jump from the last frame back to the first is no bigger than the steps inside the music.
     const std::vector<float> music = audio_test::Heard(*library.Find("music"));
     double largestStep = 0;
+    // std::max rather than std::fmax: GCC 12 crashes vectorising an fmax reduction for ARM64 at -O3.
     for (std::size_t i = 2; i < music.size(); i += 2)
-        largestStep = std::fmax(largestStep, std::fabs(music[i] - music[i - 2]));
+        largestStep = std::max(largestStep, static_cast<double>(std::fabs(music[i] - music[i - 2])));
     EXPECT_LT(std::fabs(music.front() - music[music.size() - 2]), 0.25 * largestStep);
 }
 

@@ -9,9 +9,11 @@
 #include <utility>
 #include <vector>
 
+#include "RandomDraws.h"
 #include "engine/physics/detail/Broadphase.h"
 
 using engine::detail::FlatBroadphase;
+using physics_test::DrawVector;
 
 namespace {
 
@@ -73,17 +75,17 @@ TEST(FlatBroadphase, EveryTouchingPairIsFoundAfterRandomMoves) {
         std::vector<btBroadphaseProxy*> proxies;
         std::vector<btVector3> centres, halves;
         for (int i = 0; i < kCount; ++i) {
-            centres.push_back(btVector3(u(rng), u(rng) * 0.3f, u(rng)) * 6);
+            centres.push_back(DrawVector([&] { return u(rng); }) * btVector3(1, 0.3f, 1) * 6);
             halves.push_back(i % 20 == 0 ? btVector3(8, 0.2f, 1)
                                          : btVector3(0.3f, 0.3f, 0.3f) +
-                                               btVector3(u(rng), u(rng), u(rng)).absolute() * 0.5f);
+                                               DrawVector([&] { return u(rng); }).absolute() * 0.5f);
             proxies.push_back(Add(bp, centres[i], halves[i], &objects[i]));
         }
         for (int step = 0; step < 300; ++step) {
             // Movers drift, now and then one jumps (a teleport); one proxy is replaced now and then.
             for (int i = 0; i < movers; ++i) {
                 const float jump = (rng() % 50 == 0) ? 4.0f : 0.15f;
-                centres[i] += btVector3(u(rng), u(rng) * 0.3f, u(rng)) * jump;
+                centres[i] += DrawVector([&] { return u(rng); }) * btVector3(1, 0.3f, 1) * jump;
                 Move(bp, proxies[i], centres[i], halves[i]);
             }
             if (step % 7 == 0) {
@@ -132,17 +134,17 @@ TEST(FlatBroadphase, CastsReachEverythingATreeReaches) {
     std::vector<int> objects(80);
     std::vector<std::pair<btBroadphaseProxy*, btBroadphaseProxy*>> proxies;
     for (int& object : objects) {
-        const btVector3 centre = btVector3(u(rng), u(rng), u(rng)) * 8;
-        const btVector3 half = btVector3(0.1f, 0.1f, 0.1f) + btVector3(u(rng), u(rng), u(rng)).absolute();
+        const btVector3 centre = DrawVector([&] { return u(rng); }) * 8;
+        const btVector3 half = btVector3(0.1f, 0.1f, 0.1f) + DrawVector([&] { return u(rng); }).absolute();
         proxies.emplace_back(Add(flat, centre, half, &object), Add(tree, centre, half, &object));
     }
     int reached = 0;
     for (int cast = 0; cast < 500; ++cast) {
-        const btVector3 from = btVector3(u(rng), u(rng), u(rng)) * 10;
+        const btVector3 from = DrawVector([&] { return u(rng); }) * 10;
         // Axis-aligned casts now and then: an infinite inverse direction on the other axes.
         btVector3 to =
-            cast % 10 == 0 ? from + btVector3(u(rng) * 15, 0, 0) : btVector3(u(rng), u(rng), u(rng)) * 10;
-        const btVector3 shape = btVector3(u(rng), u(rng), u(rng)).absolute() * 0.3f;
+            cast % 10 == 0 ? from + btVector3(u(rng) * 15, 0, 0) : DrawVector([&] { return u(rng); }) * 10;
+        const btVector3 shape = DrawVector([&] { return u(rng); }).absolute() * 0.3f;
         Reached byFlat(from, to), byTree(from, to);
         flat.rayTest(from, to, byFlat, -shape, shape);
         tree.rayTest(from, to, byTree, -shape, shape);

@@ -1,16 +1,19 @@
 // The closed-form capsule-box contact: hand-worked cases (apart, lying, across an edge, the segment inside
-// the box near a face and near an edge), agreement with Bullet's general convex-convex search over many
-// random poses in both pair orders, and capsules that come to rest upright and lying on a box.
+// the box near a face and near an edge), the exact contact and agreement with Bullet's general
+// convex-convex search over many random poses in both pair orders, and capsules that come to rest upright
+// and lying on a box.
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "PhysicsFixture.h"
+#include "RandomDraws.h"
 #include "engine/physics/detail/CapsuleBoxContact.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -131,13 +134,94 @@ std::vector<Contact> Collide(btCollisionDispatcher& dispatcher, const Query& q, 
     return out;
 }
 
+// The exact contact of a capsule and a rounded box, by brute force over directions, in double precision.
+// For convex shapes the signed distance is the largest gap between them over all directions n, and when
+// they overlap its negation is the shortest way out: the least depth of the capsule in the box along n.
+class ExactContact {
+public:
+    using Direction = std::array<double, 3>;
+
+    ExactContact(const btTransform& boxPose, const btVector3& core, double margin, const btVector3& a,
+                 const btVector3& b, double radius)
+        : margin_(margin), radius_(radius) {
+        for (int i = 0; i < 3; ++i) {
+            centre_[i] = boxPose.getOrigin()[i];
+            core_[i] = core[i];
+            a_[i] = a[i];
+            b_[i] = b[i];
+            for (int k = 0; k < 3; ++k) axes_[k][i] = boxPose.getBasis()[i][k];
+        }
+    }
+
+    // How far the capsule reaches into the box along n (n from the box toward the capsule).
+    double DepthAlong(const btVector3& n) const { return DepthAlong(Direction{n.x(), n.y(), n.z()}); }
+
+    // The least depth over all directions: the best of a grid over the sphere and of the hints, each
+    // refined by ever smaller turns.
+    double LeastDepth(std::initializer_list<btVector3> hints) const {
+        constexpr int kRows = 60;
+        Direction best{0, 0, 1};
+        for (int i = 0; i <= kRows; ++i) {
+            for (int j = 0; j < 2 * kRows; ++j) {
+                const double up = M_PI * i / kRows, around = M_PI * j / kRows;
+                const Direction n{std::sin(up) * std::cos(around), std::sin(up) * std::sin(around), std::cos(up)};
+                if (DepthAlong(n) < DepthAlong(best)) best = n;
+            }
+        }
+        double least = Refined(best);
+        for (const btVector3& hint : hints) least = std::min(least, Refined({hint.x(), hint.y(), hint.z()}));
+        return least;
+    }
+
+private:
+    static Direction Normalized(Direction n) {
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        return {n[0] / length, n[1] / length, n[2] / length};
+    }
+    static double Dot(const Direction& u, const Direction& v) { return u[0] * v[0] + u[1] * v[1] + u[2] * v[2]; }
+
+    double DepthAlong(Direction n) const {
+        n = Normalized(n);
+        double boxTop = Dot(n, centre_) + margin_;
+        for (int k = 0; k < 3; ++k) boxTop += core_[k] * std::abs(Dot(n, axes_[k]));
+        return boxTop - (std::min(Dot(n, a_), Dot(n, b_)) - radius_);
+    }
+
+    // Pattern search: try a step along each axis and each diagonal of the two, halve the step when
+    // none improves.
+    double Refined(Direction n) const {
+        n = Normalized(n);
+        double depth = DepthAlong(n);
+        for (double step = 0.05; step > 1e-9;) {
+            bool better = false;
+            for (int k = 0; k < 3; ++k) {
+                for (int l = k; l < 3; ++l) {
+                    for (const double sk : {1.0, -1.0}) {
+                        for (const double sl : {1.0, -1.0}) {
+                            Direction m = n;
+                            m[k] += sk * step;
+                            if (l != k) m[l] += sl * step;
+                            m = Normalized(m);
+                            if (const double d = DepthAlong(m); d < depth) n = m, depth = d, better = true;
+                        }
+                    }
+                }
+            }
+            if (!better) step *= 0.5;
+        }
+        return depth;
+    }
+
+    Direction centre_, axes_[3], core_, a_, b_;
+    double margin_, radius_;
+};
+
 btQuaternion RandomRotation(std::mt19937& rng) {
     std::normal_distribution<float> n;
-    btQuaternion q(n(rng), n(rng), n(rng), n(rng));
-    return q.normalized();
+    return physics_test::DrawQuaternion([&] { return n(rng); }).normalized();
 }
 
-TEST(CapsuleBoxContact, AgreesWithBulletsGeneralSearchOverRandomPoses) {
+TEST(CapsuleBoxContact, IsExactAndAgreesWithBulletsGeneralSearchOverRandomPoses) {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher bullet(&configuration);
     btCollisionDispatcher ours(&configuration);
@@ -163,14 +247,16 @@ TEST(CapsuleBoxContact, AgreesWithBulletsGeneralSearchOverRandomPoses) {
         btCollisionObject box, capsule;
         box.setCollisionShape(boxShape.shape.get());
         capsule.setCollisionShape(capsuleShape.shape.get());
-        const btTransform boxPose(RandomRotation(rng), btVector3(in(-3, 3), in(-3, 3), in(-3, 3)));
+        const btQuaternion boxTurn = RandomRotation(rng);
+        const btTransform boxPose(boxTurn, physics_test::DrawVector([&] { return in(-3, 3); }));
         box.setWorldTransform(boxPose);
         // The capsule's centre anywhere from deep inside the box to just out of reach of it.
         const float reach = capsulePart.radius + capsulePart.height * 0.5f;
-        const btVector3 local(in(-1, 1) * (boxPart.halfExtents.x + reach),
-                              in(-1, 1) * (boxPart.halfExtents.y + reach),
-                              in(-1, 1) * (boxPart.halfExtents.z + reach));
-        capsule.setWorldTransform(btTransform(RandomRotation(rng), boxPose(local)));
+        const btVector3 local = physics_test::DrawVector([&] { return in(-1, 1); }) *
+                                btVector3(boxPart.halfExtents.x + reach, boxPart.halfExtents.y + reach,
+                                          boxPart.halfExtents.z + reach);
+        const btQuaternion capsuleTurn = RandomRotation(rng);
+        capsule.setWorldTransform(btTransform(capsuleTurn, boxPose(local)));
 
         const bool capsuleFirst = trial % 2 == 0;
         const Query q{capsuleFirst ? &capsule : &box, capsuleFirst ? &box : &capsule, &box};
@@ -194,16 +280,31 @@ TEST(CapsuleBoxContact, AgreesWithBulletsGeneralSearchOverRandomPoses) {
         }
         const Contact& want = bullets.front();
         const Contact& nearest = got.front();
-        (want.distance < -capsulePart.radius - 0.04f ? deep : shallow) += 1;
-        EXPECT_NEAR(nearest.distance, want.distance, 2e-3f);
-        EXPECT_GT(nearest.normal.dot(want.normal), 0.9995f)
-            << "normal (" << nearest.normal.x() << ", " << nearest.normal.y() << ", " << nearest.normal.z()
-            << ") against (" << want.normal.x() << ", " << want.normal.y() << ", " << want.normal.z()
-            << "), distance " << want.distance;
-        // Every point of ours lies on the box's rounded surface, a margin away from its core; the ends of
-        // a lying capsule come with the nearest point's normal.
         const btBoxShape& boxCore = *static_cast<const btBoxShape*>(box.getCollisionShape());
         const btVector3& h = boxCore.getHalfExtentsWithoutMargin();
+        btVector3 axis(0, 0, 0);
+        axis[capsulePart.axis] = 1;
+        const btVector3 along = capsule.getWorldTransform().getBasis() * axis;
+        const btVector3 half = along * (capsulePart.height * 0.5f);
+        const ExactContact exact(boxPose, h, boxCore.getMargin(), capsule.getWorldTransform().getOrigin() + half,
+                                 capsule.getWorldTransform().getOrigin() - half, capsulePart.radius);
+        // Ours is the exact contact: its distance is the least depth, reached along its normal.
+        const double leastDepth = exact.LeastDepth({want.normal, nearest.normal});
+        EXPECT_NEAR(nearest.distance, -leastDepth, 1e-4);
+        EXPECT_NEAR(exact.DepthAlong(nearest.normal), leastDepth, 1e-4);
+        // Once the cores overlap Bullet's penetration search is only approximate (off by up to 2.4 mm and
+        // 10 degrees in these poses), so it is compared where its search is exact, the cores apart.
+        const bool coresOverlap = leastDepth > capsulePart.radius + boxCore.getMargin();
+        (coresOverlap ? deep : shallow) += 1;
+        if (!coresOverlap) {
+            EXPECT_NEAR(nearest.distance, want.distance, 2e-3f);
+            EXPECT_GT(nearest.normal.dot(want.normal), 0.9995f)
+                << "normal (" << nearest.normal.x() << ", " << nearest.normal.y() << ", " << nearest.normal.z()
+                << ") against (" << want.normal.x() << ", " << want.normal.y() << ", " << want.normal.z()
+                << "), distance " << want.distance;
+        }
+        // Every point of ours lies on the box's rounded surface, a margin away from its core; the ends of
+        // a lying capsule come with the nearest point's normal.
         for (const Contact& c : got) {
             const btVector3 onBox = box.getWorldTransform().invXform(c.pointOnBox);
             const btVector3 clamped(std::clamp(onBox.x(), -h.x(), h.x()),
@@ -215,11 +316,8 @@ TEST(CapsuleBoxContact, AgreesWithBulletsGeneralSearchOverRandomPoses) {
         // Across the normal the nearest points are the same, unless the segment lies parallel to the
         // contact plane, where every point along it is as near. (Along the normal, Bullet's point strays
         // off the surface when the cores barely overlap.)
-        btVector3 axis(0, 0, 0);
-        axis[capsulePart.axis] = 1;
-        const btVector3 along = capsule.getWorldTransform().getBasis() * axis;
         const btVector3 offset = nearest.pointOnBox - want.pointOnBox;
-        if (std::abs(along.dot(want.normal)) > 0.05f) {
+        if (!coresOverlap && std::abs(along.dot(want.normal)) > 0.05f) {
             EXPECT_LT((offset - want.normal * offset.dot(want.normal)).length(), 5e-3f);
         }
     }

@@ -6,8 +6,12 @@
 #include <memory>
 #include <random>
 
+#include "RandomDraws.h"
 #include "engine/physics/detail/Broadphase.h"
 #include "engine/physics/detail/DynamicsWorld.h"
+
+using physics_test::DrawQuaternion;
+using physics_test::DrawVector;
 
 namespace {
 
@@ -38,11 +42,11 @@ TEST(DynamicsWorld, FastBodyBoundsAreBulletsBitForBit) {
         btRigidBody body(1, nullptr, shape);
         scene.dynamics.addRigidBody(&body);
         for (int i = 0; i < 50; ++i) {
-            btQuaternion q(u(rng), u(rng), u(rng), u(rng) + 1.5f);
+            btQuaternion q = DrawQuaternion([&] { return u(rng); }) + btQuaternion(0, 0, 0, 1.5f);
             q.normalize();
-            const btTransform pose(q, btVector3(u(rng), u(rng), u(rng)) * 5);
+            const btTransform pose(q, DrawVector([&] { return u(rng); }) * 5);
             btTransform predicted = pose;
-            predicted.setOrigin(pose.getOrigin() + btVector3(u(rng), u(rng), u(rng)));
+            predicted.setOrigin(pose.getOrigin() + DrawVector([&] { return u(rng); }));
             // Every other pose turns in the step, which takes Bullet's own way.
             if (i % 2) predicted.setRotation(q * btQuaternion(btVector3(0, 1, 0), 0.1f));
             body.setWorldTransform(pose);

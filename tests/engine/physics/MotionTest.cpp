@@ -8,9 +8,12 @@
 #include <cstring>
 #include <random>
 
+#include "RandomDraws.h"
 #include "engine/physics/detail/Motion.h"
 
 using engine::detail::IntegratePose;
+using physics_test::DrawQuaternion;
+using physics_test::DrawVector;
 
 namespace {
 
@@ -33,11 +36,11 @@ TEST(IntegratePose, TurningBodyLandsWhereBulletPutsIt) {
     std::uniform_real_distribution<float> u(-1, 1);
     for (const Case& c : cases) {
         for (int i = 0; i < 200; ++i) {
-            btQuaternion q(u(rng), u(rng), u(rng), u(rng) + 1.5f);
+            btQuaternion q = DrawQuaternion([&] { return u(rng); }) + btQuaternion(0, 0, 0, 1.5f);
             q.normalize();
-            const btTransform from(q, btVector3(u(rng), u(rng), u(rng)) * 10);
-            const btVector3 linear = btVector3(u(rng), u(rng), u(rng)) * 20;
-            const btVector3 angular = btVector3(u(rng), u(rng), u(rng) + 1.5f).normalized() * c.spin;
+            const btTransform from(q, DrawVector([&] { return u(rng); }) * 10);
+            const btVector3 linear = DrawVector([&] { return u(rng); }) * 20;
+            const btVector3 angular = (DrawVector([&] { return u(rng); }) + btVector3(0, 0, 1.5f)).normalized() * c.spin;
             btTransform bullet, ours;
             btTransformUtil::integrateTransform(from, linear, angular, kDt, bullet);
             IntegratePose(from, from.getRotation(), linear, angular, kDt, ours);
