@@ -22,6 +22,7 @@
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/VirtualJoystick.h"
 
 template <>
@@ -252,6 +253,19 @@ struct FieldsOf<Button> {
 };
 
 template <>
+struct FieldsOf<Toggle> {
+    static void Describe(FieldList<Toggle>& f) {
+        f("interactable", &Selectable::interactable);
+        f("targetGraphic", &Selectable::targetGraphic);
+        f("pressedScale", &Selectable::pressedScale);
+        f("graphic", &Toggle::graphic);
+        f("offGraphic", &Toggle::offGraphic);
+        f("group", &Toggle::group);
+        f.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+    }
+};
+
+template <>
 struct FieldsOf<CanvasGroup> {
     static void Describe(FieldList<CanvasGroup>& f) {
         f("alpha", &CanvasGroup::alpha);
@@ -305,6 +319,7 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<engine::Image>("Image");
     ComponentRegistry::Register<engine::Text>("Text");
     ComponentRegistry::Register<engine::Button>("Button");
+    ComponentRegistry::Register<engine::Toggle>("Toggle");
     ComponentRegistry::Register<engine::CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<engine::PulseAnimation>("PulseAnimation");
     ComponentRegistry::Register<engine::VirtualJoystick>("VirtualJoystick");
