@@ -3,6 +3,7 @@
 #include "game/ads/AdsController.h"
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
+#include "game/screens/MainPage.h"
 
 namespace game::FlowLinks {
 namespace {
@@ -14,6 +15,7 @@ void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
 void InitAds() { AdsController::instance().InitAds(); }
 
 void ShowMainPage() {
+    if (MainPage::instance) MainPage::instance->ShowMainPage();
     if (screenStandIn) screenStandIn->OnShowMainPage();
 }
 
