@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/ads/AdsController.h"
 #include "game/infra/NumberText.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
@@ -126,7 +127,7 @@ void SkinRewardCtrl::SetProgess(float startNum, float endValue, float time, std:
 void SkinRewardCtrl::OnOverAnim(float endId) {
     engine::Log::Info("-----OnOverAnim------ endId " + PlainNumber(endId));
     if (endId < kCompleteAt) return;
-    adGotRewardbtn->interactable = SkinRewardLinks::CacheVideoAds();
+    adGotRewardbtn->interactable = AdsController::instance().CacheVideoAds();
     lightHint->SetEnabled(true);
     rewardTf->gameObject().SetActive(true);
     Trace::Emit("screen", [] { return Trace::Fields{{"name", "skin_claim"}}; });

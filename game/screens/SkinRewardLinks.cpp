@@ -2,8 +2,6 @@
 
 namespace game::SkinRewardLinks {
 
-bool CacheVideoAds() { return true; }
-
 void TapContinue() {}
 
 }  // namespace game::SkinRewardLinks
