@@ -2,24 +2,14 @@
 
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
-#include "game/infra/SoundManager.h"
 #include "game/save/PlayerData.h"
+#include "game/screens/MainPage.h"
 
 namespace game {
-
-namespace {
-// The level group of the progress bar: cellProgess runs 0 to 4.
-constexpr int kLastCell = 4;
-}  // namespace
 
 void SessionDriver::Awake() { FlowLinks::SetScreenStandIn(this); }
 
 void SessionDriver::OnDestroy() { FlowLinks::SetScreenStandIn(nullptr); }
-
-void SessionDriver::Start() {
-    // The main page starts or stops the music by the saved switch before the first frame.
-    SoundManager::instance().PLayBGM(PlayerData::Get().musicOpen);
-}
 
 void SessionDriver::LateUpdate() {
     if (!GameManager::instance) return;
@@ -30,7 +20,12 @@ void SessionDriver::LateUpdate() {
 
 void SessionDriver::OnShowMainPage() {
     Invoke("StartGame", 0, [this] {
-        if (!finished() && GameManager::instance) GameManager::instance->StartGame();
+        if (finished() || !GameManager::instance) return;
+        if (MainPage::instance) {
+            MainPage::instance->tapToStart->Click();
+        } else {
+            GameManager::instance->StartGame();
+        }
     });
 }
 
@@ -40,12 +35,7 @@ void SessionDriver::OnShowResult(bool isWin, float invokeResult) {
 
 void SessionDriver::Continue(bool isWin) {
     if (finished() || !GameManager::instance) return;
-    if (isWin) {
-        PlayerData& record = PlayerData::Get();
-        ++record.cellProgess;
-        ++record.Level;
-        if (record.cellProgess > kLastCell) record.cellProgess = 0;
-    }
+    if (isWin) PlayerData::Get().RaiseLevel();
     GameManager::instance->ReadyScene();
 }
 
