@@ -1,12 +1,13 @@
 #include "game/flow/FlowLinks.h"
 
+#include "game/ads/AdsController.h"
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
 #include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
 
 namespace game::FlowLinks {
-void InitAds() {}
+void InitAds() { AdsController::instance().InitAds(); }
 
 void ShowMainPage() {
     if (MainPage::instance) MainPage::instance->ShowMainPage();
