@@ -143,7 +143,7 @@ void LevelEndScene::ContinueResult(int result) {
     continued_ = result;
     Hidle();
     MainPage::instance->ShowMainPage();
-    GameManager::instance->ReadyScene();
+    if (GameManager::instance) GameManager::instance->ReadyScene();
     FlowLinks::SetJoystickStates(false);
     if (ScreenLinks::GetSdkField("getInsertFrequency") == kInsertFrequencyOnContinue) ScreenLinks::PlayInterstitial();
 }
