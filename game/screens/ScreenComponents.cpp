@@ -6,6 +6,7 @@
 #include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
 #include "game/screens/PauseOverlay.h"
+#include "game/screens/RoteCtrl.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/screens/SkinRewardCtrl.h"
 
@@ -18,8 +19,9 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<FlyCoinsEffect>("FlyCoinsEffect");
     ComponentRegistry::Register<ScreenPilot>("ScreenPilot");
     ComponentRegistry::Register<PauseOverlay>("PauseOverlay");
-    ComponentRegistry::Register<SkinRewardCtrl>("SkinRewardCtrl");
     ComponentRegistry::Register<FadeCanvas>("FadeCanvas");
+    ComponentRegistry::Register<SkinRewardCtrl>("SkinRewardCtrl");
+    ComponentRegistry::Register<RoteCtrl>("RoteCtrl");
 }
 
 }  // namespace game

@@ -8,10 +8,12 @@
 
 #include "ScreenFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/IAdsStrategy.h"
 #include "game/screens/FlyCoinsEffect.h"
 #include "game/screens/MainPage.h"
+#include "game/screens/SkinRewardCtrl.h"
 
 namespace {
 
@@ -42,6 +44,9 @@ public:
 class LevelEndSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        const auto pictures = std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content" / "pictures";
+        for (const char* manifest : {"pictures.json", "skins/portraits.json"})
+            ASSERT_TRUE(sprites.LoadManifest(pictures / manifest));
         screens.Load("LevelEnd.json");
         screens.Load("MainPage.json");
         screens.Load("CoinFlight.json");
@@ -68,6 +73,7 @@ protected:
     }
 
     static constexpr float kFrame = 1.0f / 60.0f;
+    engine::SpriteLibrary sprites{engine::SpriteLibrary::Mode::SizesOnly};
     screens_test::ScreenWorld screens;
     std::shared_ptr<ScriptedAds> ads = std::make_shared<ScriptedAds>();
     LevelEndScene* end = nullptr;
@@ -231,6 +237,49 @@ TEST_F(LevelEndSceneTest, NoContinueWhileAWinWaitsForItsPanel) {
     end->TapContinue();
     end->TapContinue();
     EXPECT_EQ(end->ResultsContinued(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// While a skin is earned the widget takes the coin picture's place; the win that completes it leaves the
+// player only the claim panel's two choices: claim (the skin, worn from the next level, and 180 coins)
+// or leave (nothing).
+TEST_F(LevelEndSceneTest, TheSkinWidgetOnTheWinPanelAndTheFifthWinOfAStep) {
+    struct Case {
+        int level;
+        bool full;
+        bool claim;
+    };
+    for (const Case c : {Case{1, false, false}, Case{5, true, true}, Case{10, true, false}}) {
+        SCOPED_TRACE(c.level);
+        PlayerData& record = PlayerData::Get();
+        record.Level = c.level;
+        const int32_t coins = record.Coins;
+        const int continued = end->ResultsContinued();
+        Win();
+        game::SkinRewardCtrl& skin = *end->skinRewardCtrl;
+        EXPECT_TRUE(Shown(skin));
+        EXPECT_FALSE(Shown(*end->iconReward));
+        EXPECT_EQ(Shown(*end->normalRewardBtn), !c.full);
+        EXPECT_EQ(Shown(*end->multiThreeAdReward), !c.full);
+        screens.Seconds(1.1);  // the fill's second
+        EXPECT_EQ(Shown(*skin.rewardTf), c.full);
+        if (!c.full) {
+            end->tapContineBtn->Click();
+            continue;
+        }
+        const std::string name = skin.skinFace->sprite;
+        (c.claim ? skin.adGotRewardbtn : skin.lostItBtn)->Click();
+        screens.Seconds(4.0);
+        EXPECT_EQ(end->ResultsContinued(), continued + 1);
+        EXPECT_EQ(record.Coins, coins + (c.claim ? 180 : 0));
+        EXPECT_EQ(record.HadSkin(name), c.claim);
+        EXPECT_EQ(record.PlayerType == name, c.claim);
+        EXPECT_EQ(record.Level, c.level + 1);
+        EXPECT_NE(screens.StoredRecord().find("\"Level\":" + std::to_string(c.level + 1) + ","), std::string::npos);
+    }
 }
 
 }  // namespace
