@@ -120,8 +120,9 @@ void LevelEndScene::Collect() {
     PlayerData& record = PlayerData::Get();
     const int32_t before = record.Coins;
     record.Coins += currentReward;
-    GameTrace::Coins(record.Coins, currentReward);
     record.FlushData();
+    // Traced once stored, so a run killed after this line keeps what it says.
+    GameTrace::Coins(record.Coins, currentReward);
 
     const engine::Button& from =
         currentReward <= GameDefine::GetLevelCompleteReward() ? *normalRewardBtn : *multiThreeAdReward;
