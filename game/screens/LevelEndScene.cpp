@@ -17,7 +17,6 @@ constexpr int32_t kVideoReward = 270;
 constexpr float kCountUpSeconds = 1.5f;
 constexpr float kFlightTime = 1.5f;
 constexpr float kCloseDelay = 0.5f;
-constexpr int kLastCell = 4;
 constexpr int32_t kInsertFrequencyOnContinue = 2;
 }  // namespace
 
@@ -82,10 +81,7 @@ void LevelEndScene::ShowWin() {
     completeTf->gameObject().SetActive(true);
     tapContineBtn->gameObject().SetActive(true);
     // Decided for the level just won, before it is raised; saved by Collect or the next save.
-    PlayerData& record = PlayerData::Get();
-    ++record.cellProgess;
-    ++record.Level;
-    if (record.cellProgess > kLastCell) record.cellProgess = 0;
+    PlayerData::Get().RaiseLevel();
     GameTrace::Screen("win");
 }
 
