@@ -79,9 +79,10 @@ int32_t JavaIntArgument(JNIEnv* env, jobjectArray args, int n) {
     jclass integer = env->FindClass("java/lang/Integer");
     const bool isInteger = value && env->IsInstanceOf(value, integer);
     const jint result = isInteger ? env->CallIntMethod(value, env->GetMethodID(integer, "intValue", "()I")) : 0;
+    const bool raised = env->ExceptionCheck();  // left pending for the Java caller
     env->DeleteLocalRef(integer);
     env->DeleteLocalRef(value);
-    if (!isInteger) throw std::invalid_argument("argument " + std::to_string(n) + " is not an int");
+    if (!isInteger || raised) throw std::invalid_argument("argument " + std::to_string(n) + " is not an int");
     return result;
 }
 

@@ -30,9 +30,9 @@ inline std::string CallText(const engine::JavaClass& c, const char* method) {
     JNIEnv* env = Env();
     const engine::JavaLocalFrame frame(env);
     jmethodID id = env->GetStaticMethodID(c.get(), method, "()Ljava/lang/String;");
-    const std::string text = engine::JavaString(env, static_cast<jstring>(env->CallStaticObjectMethod(c.get(), id)));
+    auto text = static_cast<jstring>(env->CallStaticObjectMethod(c.get(), id));
     EXPECT_FALSE(engine::JavaFailed(env, method));
-    return text;
+    return engine::JavaString(env, text);
 }
 
 class JvmTest : public ::testing::Test {
