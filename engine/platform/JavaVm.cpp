@@ -51,27 +51,39 @@ jobject SystemClassLoader(JNIEnv* env) {
     return loader;
 }
 
+// Clears an exception raised while describing another one; true when there was one.
+bool ClearNested(JNIEnv* env) {
+    if (!env->ExceptionCheck()) return false;
+    env->ExceptionClear();
+    return true;
+}
+
 // The text that Throwable.printStackTrace writes: the exception, its Java frames and its causes.
 std::string StackText(JNIEnv* env, jthrowable error) {
     const JavaLocalFrame frame(env);
     jclass writerClass = env->FindClass("java/io/StringWriter");
     jclass printerClass = env->FindClass("java/io/PrintWriter");
     jclass throwableClass = env->FindClass("java/lang/Throwable");
-    if (env->ExceptionCheck() || !writerClass || !printerClass || !throwableClass) return env->ExceptionClear(), std::string();
+    if (ClearNested(env)) return {};
     jobject writer = env->NewObject(writerClass, env->GetMethodID(writerClass, "<init>", "()V"));
-    jobject printer = writer ? env->NewObject(printerClass, env->GetMethodID(printerClass, "<init>", "(Ljava/io/Writer;)V"), writer) : nullptr;
-    if (printer) env->CallVoidMethod(error, env->GetMethodID(throwableClass, "printStackTrace", "(Ljava/io/PrintWriter;)V"), printer);
-    jobject text = printer && !env->ExceptionCheck() ? env->CallObjectMethod(writer, env->GetMethodID(writerClass, "toString", "()Ljava/lang/String;")) : nullptr;
-    if (env->ExceptionCheck()) return env->ExceptionClear(), std::string();
-    return JavaString(env, static_cast<jstring>(text));
+    if (ClearNested(env)) return {};
+    jobject printer = env->NewObject(printerClass, env->GetMethodID(printerClass, "<init>", "(Ljava/io/Writer;)V"), writer);
+    if (ClearNested(env)) return {};
+    env->CallVoidMethod(error, env->GetMethodID(throwableClass, "printStackTrace", "(Ljava/io/PrintWriter;)V"), printer);
+    if (ClearNested(env)) return {};
+    auto text = static_cast<jstring>(env->CallObjectMethod(writer, env->GetMethodID(writerClass, "toString", "()Ljava/lang/String;")));
+    if (ClearNested(env)) return {};
+    return JavaString(env, text);
 }
 
+// The exception's own toString: its class and message.
 std::string Summary(JNIEnv* env, jthrowable error) {
     const JavaLocalFrame frame(env);
     jclass objectClass = env->FindClass("java/lang/Object");
-    jobject text = objectClass ? env->CallObjectMethod(error, env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;")) : nullptr;
-    if (env->ExceptionCheck()) return env->ExceptionClear(), std::string("a Java exception");
-    return JavaString(env, static_cast<jstring>(text));
+    if (ClearNested(env)) return "a Java exception";
+    auto text = static_cast<jstring>(env->CallObjectMethod(error, env->GetMethodID(objectClass, "toString", "()Ljava/lang/String;")));
+    if (ClearNested(env)) return "a Java exception";
+    return JavaString(env, text);
 }
 
 }  // namespace
@@ -140,8 +152,8 @@ jclass JavaVm::FindClass(std::string_view dottedName, bool quiet) {
     const JavaLocalFrame frame(env);
     jstring name = NewJavaString(env, dottedName);
     jobject found = name ? env->CallStaticObjectMethod(env->FindClass("java/lang/Class"), forName, name, JNI_TRUE, classLoader) : nullptr;
-    if (quiet ? (env->ExceptionCheck() && (env->ExceptionClear(), true)) : JavaFailed(env, "finding class " + std::string(dottedName)))
-        return nullptr;
+    const bool failed = quiet ? ClearNested(env) : JavaFailed(env, "finding class " + std::string(dottedName));
+    if (failed) return nullptr;
     return found ? static_cast<jclass>(env->NewGlobalRef(found)) : nullptr;
 }
 
