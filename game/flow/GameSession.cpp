@@ -6,6 +6,7 @@
 #include "game/characters/CharacterLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/ads/AdsComponents.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
@@ -24,6 +25,7 @@ GameSession::~GameSession() { Trace::Close(); }
 engine::ContentErrors GameSession::Start() {
     engine::RegisterEngineComponents();
     RegisterInfraComponents();
+    RegisterAdsComponents();
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();
