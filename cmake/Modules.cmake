@@ -3,9 +3,10 @@ set(MATCHFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dto
 if(MATCHFALL_WERROR)
   list(APPEND MATCHFALL_WARNINGS -Werror)
 endif()
-# GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen (its bug 105329).
+# GCC 12 at -O3 reports overlapping copies inside std::string that cannot happen (its bug 105329), and
+# reads past the end of vectors it compares with memcmp (seen comparing map keys for ARM64).
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-  list(APPEND MATCHFALL_WARNINGS -Wno-restrict)
+  list(APPEND MATCHFALL_WARNINGS -Wno-restrict -Wno-stringop-overread)
 endif()
 
 function(matchfall_module name)

@@ -14,7 +14,7 @@ packages=(
 arm64=false
 [ "${1:-}" = "--arm64" ] && arm64=true
 if $arm64; then
-  packages+=(g++-aarch64-linux-gnu qemu-user-static)
+  packages+=(g++-aarch64-linux-gnu qemu-user-static openjdk-17-jre-headless:arm64)
   for p in libsdl2-dev libbullet-dev libfreetype-dev libbz2-dev libimgui-dev libstb-dev libgtest-dev \
            libgmock-dev libgles-dev libegl-dev; do
     packages+=("$p:arm64")

@@ -16,3 +16,6 @@ set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgco
 
 # The emulated programs find the :arm64 loader and libraries where multiarch installs them.
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/qemu-aarch64-static)
+
+# Debian's Java runtime for ARM64, which the ad bridge loads when the game starts a Java VM.
+set(MATCHFALL_TARGET_JVM_LIBRARY /usr/lib/jvm/java-17-openjdk-arm64/lib/server/libjvm.so)

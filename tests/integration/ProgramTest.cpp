@@ -86,9 +86,9 @@ TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
 TEST(Program, TraceSharingAFileWithTheLogKeepsEveryLineWhole) {
     const fs::path data = FreshFolder("shared-output");
     const fs::path out = data / "out.txt";
-    const std::string command = "(echo before; " MATCHFALL_BINARY_DIR "/app/matchfall --headless --autoplay "
-                                "--levels 2 --seed 3 --trace /dev/stdout --data-dir " + data.string() + ") > " +
-                                out.string() + " 2>&1";
+    const std::string command = "(echo before; " + testing_support::GameProgram() +
+                                " --headless --autoplay --levels 2 --seed 3 --trace /dev/stdout --data-dir " +
+                                data.string() + ") > " + out.string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::vector<std::string> lines = Lines(out);
     ASSERT_FALSE(lines.empty());

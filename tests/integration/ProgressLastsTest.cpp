@@ -15,7 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "../support/TextFile.h"
+#include "tests/support/GameProgram.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ json StoredRecord(const fs::path& data) {
 }
 
 int RunGame(const std::string& arguments) {
-    const std::string command = MATCHFALL_BINARY_DIR "/app/matchfall " + arguments + " > /dev/null 2>&1";
+    const std::string command = testing_support::GameProgram() + " " + arguments + " > /dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -92,9 +93,8 @@ TEST(ProgressLasts, ARunKilledRightAfterACollectKeepsIt) {
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
         dup2(quiet, STDERR_FILENO);
-        execl(MATCHFALL_BINARY_DIR "/app/matchfall", "matchfall", "--headless", "--autoplay", "--seed", "3",
-              "--data-dir", data.c_str(), "--trace", trace.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        testing_support::ExecGame(
+            {"--headless", "--autoplay", "--seed", "3", "--data-dir", data.string(), "--trace", trace.string()});
     }
     std::vector<json> collected;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);

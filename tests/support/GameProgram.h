@@ -1,14 +1,31 @@
 // How tests start the built game: its path, behind the cross build's emulator when the tests run for
-// another CPU (MATCHFALL_EMULATOR is empty for a native build).
+// another CPU (MATCHFALL_EMULATOR, one program without arguments, is empty for a native build).
 #pragma once
 
+#include <unistd.h>
+
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
+// The command line that starts the game, for a shell.
 inline std::string GameProgram() {
     const std::string emulator = MATCHFALL_EMULATOR;
     return (emulator.empty() ? "" : emulator + " ") + MATCHFALL_BINARY_DIR "/app/matchfall";
+}
+
+// Replaces this (forked) process with the game run with `arguments`; exits 127 if it cannot start.
+[[noreturn]] inline void ExecGame(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command;
+    if (const std::string emulator = MATCHFALL_EMULATOR; !emulator.empty()) command.push_back(emulator);
+    command.push_back(MATCHFALL_BINARY_DIR "/app/matchfall");
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
 }
 
 }  // namespace testing_support
