@@ -12,6 +12,8 @@
 #include "engine/platform/CommandLine.h"
 #include "game/characters/AutoPilot.h"
 #include "game/flow/GameSession.h"
+#include "game/shop/ShopOpener.h"
+#include "game/shop/ShopVisitor.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ engine::CommandLine GameFlags() {
         {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms and kicks bots"},
         {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
         {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
+        {"shop", FlagKind::Text, "PAGE", "open the skin shop at start on a page (Good, Fine, Rare, Epic, Best) or a skin (Skin_Epic_6)"},
     });
 }
 
@@ -81,7 +84,18 @@ int main(int argc, char** argv) {
         return 3;
     }
     // The built-in player steers through the joystick, as a person's stick would.
-    if (flags->Has("autoplay")) app.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+    if (flags->Has("autoplay")) {
+        app.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+        app.world().CreateObject("ShopVisitor").AddComponent<game::ShopVisitor>();
+    }
+    if (flags->Has("shop")) {
+        // Known once the catalogue is loaded.
+        if (!game::ShopOpener::PageOf(flags->Text("shop"))) {
+            std::fprintf(stderr, "matchfall: --shop takes a page (Good, Fine, Rare, Epic, Best) or a skin of the shop\n");
+            return 2;
+        }
+        app.world().CreateObject("ShopOpener").AddComponent<game::ShopOpener>().target = flags->Text("shop");
+    }
     const int exitCode = app.Run([&game] { return game.Finished(); });
     game.End();
     return exitCode;

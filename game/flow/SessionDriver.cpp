@@ -4,12 +4,15 @@
 #include "game/flow/GameManager.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/MainPage.h"
+#include "game/shop/ShopVisitor.h"
 
 namespace game {
 
 namespace {
 // The level group of the progress bar: cellProgess runs 0 to 4.
 constexpr int kLastCell = 4;
+// How often a start held by the shop is tried again.
+constexpr float kShopWaitSeconds = 0.25f;
 }  // namespace
 
 void SessionDriver::Awake() { FlowLinks::SetScreenStandIn(this); }
@@ -24,14 +27,21 @@ void SessionDriver::LateUpdate() {
 }
 
 void SessionDriver::OnShowMainPage() {
-    Invoke("StartGame", 0, [this] {
-        if (finished() || !GameManager::instance) return;
-        if (MainPage::instance) {
-            MainPage::instance->tapToStart->Click();
-        } else {
-            GameManager::instance->StartGame();
-        }
-    });
+    Invoke("StartGame", 0, [this] { TapStart(); });
+}
+
+void SessionDriver::TapStart() {
+    if (finished() || !GameManager::instance) return;
+    // Nobody starts a level from inside the shop; the built-in player may look into it first.
+    if (ShopVisitor::HoldsStart()) {
+        Invoke("StartGame", kShopWaitSeconds, [this] { TapStart(); });
+        return;
+    }
+    if (MainPage::instance) {
+        MainPage::instance->tapToStart->Click();
+    } else {
+        GameManager::instance->StartGame();
+    }
 }
 
 void SessionDriver::OnShowResult(bool isWin, float invokeResult) {

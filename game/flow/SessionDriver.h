@@ -27,6 +27,7 @@ public:
     void OnShowResult(bool isWin, float invokeResult) override;
 
 private:
+    void TapStart();
     void Continue(bool isWin);
 
     int levelsEnded_ = 0;

@@ -1,8 +1,12 @@
 #include "game/screens/ScreenLinks.h"
 
+#include "game/shop/ShopManager.h"
+
 namespace game::ScreenLinks {
 
-void OpenShop() {}
+void OpenShop() {
+    if (ShopManager::instance) ShopManager::instance->OnOpenShop();
+}
 
 void PlayInterstitial() {}
 

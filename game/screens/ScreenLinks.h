@@ -1,6 +1,6 @@
-// The calls the screens make into the shop and the advertisement facade, each in one place. Until the
-// shop exists, opening it finds no shop and does nothing; until the advertisement facade exists, no
-// advertisement is requested.
+// The calls the screens make into the shop and the advertisement facade, each in one place. In a scene
+// without a shop, opening it does nothing; until the advertisement facade exists, no advertisement is
+// requested.
 #pragma once
 
 namespace game::ScreenLinks {

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/content/ContentError.h"
+#include "engine/render/SpriteLibrary.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/shop/ShopDataConfig.h"
 
@@ -190,6 +193,47 @@ TEST_F(ShopCatalogueFiles, TheShopsNeedsOfItsCatalogueAreCheckedAgainstTheScene)
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::Describe(game::ShopCatalogue::CheckAgainstShop(config, file, c.cells, c.tabs, c.canMake)), c.lines) << c.what;
+}
+
+// The catalogue the game ships, with the pictures it ships, against the skins the scene's factory makes.
+TEST(ShopCatalogueShipped, FortyFiveSkinsOnFivePagesOfNineWithPricesRisingWithRarity) {
+    const std::filesystem::path root = MATCHFALL_SOURCE_DIR;
+    engine::SpriteLibrary pictures(engine::SpriteLibrary::Mode::SizesOnly);
+    ASSERT_TRUE(pictures.LoadManifest(root / "content/pictures/pictures.json"));
+    ASSERT_TRUE(pictures.LoadManifest(root / "content/pictures/skins/portraits.json"));
+    ASSERT_EQ(engine::Describe(game::ShopCatalogue::Load(root)), "");
+    ShopDataConfig config = *game::ShopCatalogue::Find(game::ShopCatalogue::kFile);
+    game::ShopCatalogue::Clear();
+
+    std::ifstream in(root / "content/skins/Characters.json");
+    const nlohmann::json characters = nlohmann::json::parse(in, nullptr, true, true);
+    std::set<std::string> factory;
+    for (const auto& path : characters["components"][0]["skins"]) factory.insert(path.get<std::string>().substr(std::string("Characters/Skins/").size()));
+    EXPECT_EQ(engine::Describe(game::ShopCatalogue::CheckAgainstShop(
+                  config, game::ShopCatalogue::kFile, 9,
+                  {ItemRarity::Good, ItemRarity::Fine, ItemRarity::Rare, ItemRarity::Epic, ItemRarity::Best},
+                  [&](const std::string& skin) { return factory.count(skin) > 0; })),
+              "");
+
+    config.InitConfig();
+    ASSERT_EQ(config.shopItemPages.size(), 5u);
+    EXPECT_EQ(config.shopItemConfig.size(), 45u);
+    int lastPrice = -1;
+    bool waitsForALevel = false, earnedByVideos = false;
+    for (const auto& page : config.shopItemPages) {
+        EXPECT_EQ(page.shopItems.size(), 9u);
+        EXPECT_GT(page.costGetSkin, lastPrice);
+        lastPrice = page.costGetSkin;
+        for (const ShopItem& item : page.shopItems) {
+            ASSERT_NE(item.normalSprite, nullptr) << item.itemName;
+            EXPECT_EQ(item.normalSprite->name, item.GetSkinName());
+            waitsForALevel = waitsForALevel || item.unlockLevel > 1;
+            earnedByVideos = earnedByVideos || item.onlyAdsUnlockTimes > 0;
+        }
+    }
+    EXPECT_TRUE(waitsForALevel);
+    EXPECT_TRUE(earnedByVideos);
+    EXPECT_EQ(config.GetShopItemPage(ItemRarity::Good).shopItems[0].GetSkinName(), "Skin_Good_0") << "the default skin";
 }
 
 }  // namespace
