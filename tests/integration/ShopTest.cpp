@@ -2,7 +2,12 @@
 // the four ways to unlock, the tab dots, reopening, closing, a restart, and what it saves and traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/screens/FlyCoinsEffect.h"
 #include "tests/integration/ShopFixture.h"
 
@@ -111,6 +116,60 @@ TEST(Shop, ATabAlreadyOnStillOpensItsPageAndOnlyTheTabOnShowsItsLabel) {
     for (ItemRarity r : {ItemRarity::Good, ItemRarity::Fine, ItemRarity::Rare, ItemRarity::Epic, ItemRarity::Best})
         EXPECT_EQ(game.tab(r).labalInCheckmark->gameObject().activeInHierarchy(), r == ItemRarity::Best)
             << game::ItemRarityName(r);
+}
+
+// What a thumb taps: at least 126 canvas pixels square, 21 apart, inside 48 of the sides and the bottom
+// and 96 of the top, on the 1080 x 1920 canvas.
+TEST(Shop, EveryTargetIsThumbSizedApartAndInsideTheSafeMargins) {
+    ShopGame game;
+    game.app().input().SetScreenSize(1080, 1920);
+    game.Open();
+    auto& shop = game.shop();
+    struct Target {
+        std::string name;
+        engine::Component* widget;
+        bool unlock;  // of the unlock buttons, only the reward or the random video shows with the coin one
+    };
+    std::vector<Target> targets = {{"close", shop.closeBtn.Get(), false},
+                                   {"reward video", shop.videoGetRewardBtn.Get(), true},
+                                   {"video unlock", shop.videoToRandomUnlockBtn.Get(), true},
+                                   {"coin unlock", shop.unlockWithCoinsBtn.Get(), true},
+                                   {"ads unlock", shop.onlyUnlockWithAdsBtn.Get(), true}};
+    const auto together = [&](size_t i, size_t j) {
+        if (!targets[i].unlock || !targets[j].unlock) return true;
+        return targets[i].widget == shop.unlockWithCoinsBtn.Get() ? targets[j].widget != shop.onlyUnlockWithAdsBtn.Get()
+               : targets[j].widget == shop.unlockWithCoinsBtn.Get() ? targets[i].widget != shop.onlyUnlockWithAdsBtn.Get()
+                                                                     : false;
+    };
+    for (size_t i = 0; i < shop.shopTabs.size(); ++i) targets.push_back({"tab " + std::to_string(i), shop.shopTabs[i].Get(), false});
+    for (size_t i = 0; i < shop.shopItemsCommon.size(); ++i) targets.push_back({"cell " + std::to_string(i), shop.shopItemsCommon[i].Get(), false});
+    for (const Target& t : targets) t.widget->gameObject().SetActive(true);
+    game.app().ui().UpdateLayout();
+
+    struct Box {
+        float x0, y0, x1, y1;
+    };
+    std::vector<Box> boxes;
+    for (const Target& t : targets) {
+        const auto corners = t.widget->gameObject().GetComponent<engine::RectTransform>()->ScreenCorners();
+        Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const engine::Vec2 c : corners) b = {std::min(b.x0, c.x), std::min(b.y0, c.y), std::max(b.x1, c.x), std::max(b.y1, c.y)};
+        EXPECT_GE(b.x1 - b.x0, 126) << t.name;
+        EXPECT_GE(b.y1 - b.y0, 126) << t.name;
+        EXPECT_GE(b.x0, 48) << t.name;
+        EXPECT_LE(b.x1, 1080 - 48) << t.name;
+        EXPECT_GE(b.y0, 48) << t.name;
+        EXPECT_LE(b.y1, 1920 - 96) << t.name;
+        boxes.push_back(b);
+    }
+    for (size_t i = 0; i < targets.size(); ++i)
+        for (size_t j = i + 1; j < targets.size(); ++j) {
+            if (!together(i, j)) continue;
+            const Box& a = boxes[i];
+            const Box& b = boxes[j];
+            const float gap = std::max({a.x0 - b.x1, b.x0 - a.x1, a.y0 - b.y1, b.y0 - a.y1});
+            EXPECT_GE(gap, 21) << targets[i].name << " and " << targets[j].name;
+        }
 }
 
 TEST(Shop, TheButtonsFollowThePageAndTheSelection) {
@@ -460,6 +519,36 @@ TEST(ShopMends, GrantsAreSavedAtOnce) {
         game.AnswerVideo(true);
     }
     EXPECT_EQ(game.StoredRecord()["skinGotList"].back(), "Skin_Good_7");
+}
+
+// The hint's sequence stopped with the screen and left the hint showing at the next opening.
+TEST(ShopMends, TheHintDoesNotOutliveAClosing) {
+    ShopGame game;
+    game.Open();
+    game.shop().unlockWithCoinsBtn->Click();
+    ASSERT_TRUE(game.shop().tips->activeSelf());
+    game.shop().CloseShop();
+    game.Run(3);
+    game.Open();
+    EXPECT_FALSE(game.shop().tips->activeSelf());
+}
+
+// A count-up still running ended on the balance it started for, after a purchase had lowered it.
+TEST(ShopMends, APurchaseDuringACountUpLeavesTheNewBalanceShowing) {
+    ShopGame game;
+    const int reward = game.page(ItemRarity::Fine).adRandomunlockReward;
+    const int price = game.page(ItemRarity::Fine).costGetSkin;
+    game.record().Coins = price - 50;
+    game.Open();
+    game.Tap(ItemRarity::Fine);
+    game.shop().videoGetRewardBtn->Click();
+    game.AnswerVideo(true);
+    game.Run(1.8);  // the first coin arrived, the counter counts up
+    game.shop().unlockWithCoinsBtn->Click();
+    const std::string balance = std::to_string(price - 50 + reward - price);
+    EXPECT_EQ(game.shop().coinsText->text, balance);
+    game.Run(2);
+    EXPECT_EQ(game.shop().coinsText->text, balance);
 }
 
 }  // namespace
