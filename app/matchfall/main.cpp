@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
+#include "game/ads/EmbeddedAdManager.h"
 #include "game/characters/AutoPilot.h"
 #include "game/flow/GameSession.h"
 #include "game/shop/ShopOpener.h"
@@ -32,6 +33,7 @@ engine::CommandLine GameFlags() {
         {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
         {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
         {"shop", FlagKind::Text, "PAGE", "open the skin shop at start on a page (Good, Fine, Rare, Epic, Best) or a skin (Skin_Epic_6)"},
+        {"ad-manager", FlagKind::Text, "CLASSPATH", "play ads through the native ad manager classes in CLASSPATH (a folder or jar) in an embedded Java VM"},
     });
 }
 
@@ -48,6 +50,12 @@ int main(int argc, char** argv) {
     if (flags->Has("help")) {
         std::fputs(GameFlags().Help("matchfall", "Matchfall: find the platform with the target picture before the others drop.").c_str(), stdout);
         return 0;
+    }
+    if (flags->Has("ad-manager")) {
+        if (const std::string failed = game::StartEmbeddedAdManager(flags->Text("ad-manager")); !failed.empty()) {
+            std::fprintf(stderr, "matchfall: --ad-manager: %s\n", failed.c_str());
+            return 2;
+        }
     }
     if (flags->Has("data-dir")) engine::DataFolder::SetOverride(flags->Text("data-dir"));
     engine::Prefs::Instance().Open(engine::DataFolder::Path());

@@ -7,6 +7,7 @@
 #include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/flow/SessionDriver.h"
+#include "game/ads/AdsComponents.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
@@ -30,6 +31,7 @@ GameSession::~GameSession() {
 engine::ContentErrors GameSession::Start() {
     engine::RegisterEngineComponents();
     RegisterInfraComponents();
+    RegisterAdsComponents();
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();

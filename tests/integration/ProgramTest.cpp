@@ -128,4 +128,22 @@ TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {
     EXPECT_GT(fs::file_size(png), 10000u);
 }
 
+TEST(Program, AnAdManagerClassPathThatDoesNotServeExitsTwoWithOneLineNamingIt) {
+    const fs::path empty = FreshFolder("no-manager");
+    for (const std::string& path : {(empty / "missing.jar").string(), empty.string()}) {
+        const Outcome run = RunProgram("--headless --seconds 1 --ad-manager " + path + " --data-dir " + empty.string());
+        EXPECT_EQ(run.code, 2) << path;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(path), std::string::npos) << run.output;
+    }
+}
+
+TEST(Program, HeadlessLevelsRunWithTheAdSimulatorInAnEmbeddedVm) {
+    const fs::path data = FreshFolder("ad-manager");
+    const Outcome run = RunProgram("--headless --autoplay --levels 3 --seed 1 --ad-manager " MATCHFALL_AD_SIMULATOR_JAR
+                                   " --trace " + (data / "t.jsonl").string() + " --data-dir " + data.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
+}
+
 }  // namespace
