@@ -13,6 +13,7 @@
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
 #include "game/screens/MainPage.h"
+#include "game/trace/GameTrace.h"
 #include "game/trace/Trace.h"
 
 namespace game {
@@ -25,14 +26,6 @@ constexpr float kCoinsCountUpSeconds = 1.5f;
 constexpr const char* kRandomUnlockSequence = "RandomUnlockSkin";
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
-
-void ScreenShown(std::string_view name) {
-    Trace::Emit("screen", [&] { return Trace::Fields{{"name", name}}; });
-}
-
-void CoinsChanged(int coins, int delta) {
-    Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
-}
 
 void SkinGranted(const std::string& skin, const char* how) {
     Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", skin}, {"how", how}}; });
@@ -59,7 +52,7 @@ void ShopManager::OnDisable() {
 
 void ShopManager::OnOpenShop() {
     canvasGroup->gameObject().SetActive(true);
-    ScreenShown("shop");
+    GameTrace::Screen("shop");
     if (JoystickController::instance) JoystickController::instance->SetJoystickStates(false);
     UpdateCoinsText();
     canvasGroup->alpha = 1;
@@ -217,7 +210,8 @@ void ShopManager::TryCoinsUnlockSkin() {
             engine::Log::Info("TryCoinsUnlockSkin: no skin of this page can be drawn");
             return;
         }
-        AddCoins(-price);
+        PlayerData::Get().Coins -= price;
+        Pending(cell->getShopItem()->GetSkinName())->price = price;
         UpdateCoinsText();
         StartCoroutine(RandomUnlockSkin(cell->getShopItem()->GetSkinName()), kRandomUnlockSequence);
         CheckBtnStates();
@@ -307,7 +301,9 @@ void ShopManager::Grant(PendingUnlock& unlock) {
     unlock.granted = true;
     PlayerData& record = PlayerData::Get();
     record.GotNewSkin(unlock.skin);
+    // The price and the skin are stored together: a run killed in between keeps neither.
     record.FlushData();
+    if (unlock.price > 0) GameTrace::Coins(record.Coins, -unlock.price);
     SkinGranted(unlock.skin, unlock.how);
 }
 
@@ -366,12 +362,6 @@ void ShopManager::OnClickUnlockOnlyAdsBtn() {
     });
 }
 
-void ShopManager::AddCoins(int delta) {
-    PlayerData& record = PlayerData::Get();
-    record.Coins += delta;
-    CoinsChanged(record.Coins, delta);
-}
-
 void ShopManager::UpdateCoinsText() {
     // A count-up still running would end on the balance it started for.
     coinsCountUp_.Kill();
@@ -380,9 +370,11 @@ void ShopManager::UpdateCoinsText() {
 }
 
 void ShopManager::UpdateCoinsTextWithFly(int reward) {
-    const int start = PlayerData::Get().Coins;
-    AddCoins(reward);
-    PlayerData::Get().FlushData();
+    PlayerData& record = PlayerData::Get();
+    const int start = record.Coins;
+    record.Coins += reward;
+    record.FlushData();
+    GameTrace::Coins(record.Coins, reward);
     if (MainPage::instance) MainPage::instance->UpdateCoins();
     const engine::Ref<ShopManager> self(this);
     const auto countUp = [self, start] {

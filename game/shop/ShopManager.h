@@ -131,6 +131,7 @@ private:
         std::string skin;
         engine::Ref<ShopItemUI> cell;
         const char* how;  // "coins" or "video"
+        int price = 0;    // coins paid, stored with the skin
         bool granted = false;
     };
 
@@ -152,7 +153,6 @@ private:
     // Completes every unlock under way at once: owned, saved, the last one worn.
     void FinishUnlocksUnderWay();
     void Wear(const std::string& skinName);
-    void AddCoins(int delta);
 
     // Preview models made so far, at most one per skin name, kept for the run.
     std::vector<engine::Ref<Skin>> shopSkinBuffer;

@@ -10,9 +10,9 @@
 #include "game/ads/IAdsStrategy.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/MainPage.h"
+#include "game/screens/ScreenPilot.h"
 #include "game/screens/ScreenLinks.h"
 #include "game/shop/ShopManager.h"
-#include "game/shop/ShopVisitor.h"
 #include "tests/integration/LevelFlowFixture.h"
 
 namespace integration {
@@ -60,10 +60,10 @@ private:
 
 class ShopGame : public HeadlessGame {
 public:
-    // With `visitor`, the built-in player's shop visits are on, as --autoplay has them.
-    explicit ShopGame(RunOptions options = {}, bool visitor = false) : HeadlessGame(options) {
+    // With `pilot`, the built-in player taps the screens (and looks into the shop before every start).
+    explicit ShopGame(RunOptions options = {}, bool pilot = false) : HeadlessGame(Tapping(options, pilot)) {
         game::AdsController::instance().currentAdsStrategy = videos_;
-        if (visitor) app().world().CreateObject("ShopVisitor").AddComponent<game::ShopVisitor>().visitChance = 1;
+        if (pilot) app().world().FindObjectOfType<game::ScreenPilot>()->shopVisitChance = 1;
         Frame();
     }
 
@@ -117,6 +117,11 @@ public:
     static bool Shown(const engine::Component& c) { return c.gameObject().activeSelf(); }
 
 private:
+    static RunOptions Tapping(RunOptions options, bool pilot) {
+        options.tapScreens = pilot;
+        return options;
+    }
+
     std::shared_ptr<AnsweredVideos> videos_ = std::make_shared<AnsweredVideos>();
 };
 

@@ -414,8 +414,7 @@ TEST(Shop, TheBuiltInPlayerVisitsTheShopBuysTheDearestSkinItCanAffordAndStartsIn
     options.characters = true;
     options.record = R"({"Coins":1100})";
     ShopGame game(options, true);
-    EXPECT_FALSE(game.manager().PlayerInMoving());
-    game.Run(3);
+    game.Run(6);
     EXPECT_FALSE(game.shop().isOpen());
     ASSERT_EQ(game.record().skinGotList.size(), 2u);
     const std::string bought = game.record().skinGotList.back();
@@ -423,9 +422,12 @@ TEST(Shop, TheBuiltInPlayerVisitsTheShopBuysTheDearestSkinItCanAffordAndStartsIn
     EXPECT_EQ(game.record().Coins, 1100 - game.page(ItemRarity::Epic).costGetSkin);
     EXPECT_EQ(game.record().PlayerType, bought);
     EXPECT_EQ(game.WornInArena(), bought);
-    EXPECT_EQ(game.Events("screen").front()["name"], "shop");
-    EXPECT_FALSE(game.Events("round_start").empty()) << "the level started once the shop closed";
-    EXPECT_LT(game.Events("screen").front()["t"].get<double>(), game.Events("round_start").front()["t"].get<double>());
+    std::vector<double> shopOpened;
+    for (const auto& screen : game.Events("screen"))
+        if (screen["name"] == "shop") shopOpened.push_back(screen["t"].get<double>());
+    ASSERT_EQ(shopOpened.size(), 1u);
+    ASSERT_FALSE(game.Events("round_start").empty()) << "the level started once the shop closed";
+    EXPECT_LT(shopOpened[0], game.Events("round_start").front()["t"].get<double>());
 }
 
 // A coin unlock on a page whose unowned skins are all earned by videos or wait for a level would take
