@@ -51,7 +51,6 @@ float SkinRewardCtrl::CaluateProgess(int testLevel) {
     const std::optional<std::string> skin = CaluateCurrentSkinName(level, index);
     if (!skin) return -1;
     if (testLevel == -1 && record.HadSkin(*skin)) return -2;
-    if (index < 0) return -3;
     const int k = level - kLevelsPerStep * index - 1;
     if (k < 0) return 0;
     const float progress = static_cast<float>(k) * kProgressPerWin;
