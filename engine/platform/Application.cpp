@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/Mixer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ImmediateWindow.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,6 +27,14 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) does not make the game jump by more than this.
 constexpr float kMaxFrame = 0.1f;
+
+bool IsPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 std::filesystem::path Application::ContentRoot() {
@@ -53,6 +63,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     audio_ = std::make_unique<AudioSubsystem>();
     world_->AddSubsystem(*audio_);
     ui_ = std::make_unique<UiSystem>(*world_, input_.get());
+    SetPauseListener({});
 }
 
 Application::~Application() {
@@ -62,6 +73,7 @@ Application::~Application() {
     animation_.reset();
     physics_.reset();
     world_.reset();
+    immediate_.reset();  // after the components that draw in it, while the GL context lives
     ui_.reset();
     audio_.reset();
     input_.reset();
@@ -108,6 +120,13 @@ std::string Application::Start() {
             return UiSpriteTexture{texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
+        immediate_ = std::make_unique<ImmediateWindow>();
+        immediate_->UseFont(*Font::Default(), 20);
+        if (immediate_->AttachWindow(window_->sdlWindow(), SDL_GL_GetCurrentContext())) {
+            renderer_->AddOverlay([this](int w, int h) {
+                immediate_->Frame({static_cast<float>(w), static_cast<float>(h)}, Time::unscaledDeltaTime());
+            });
+        }
         if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
     }
     return {};
@@ -127,20 +146,27 @@ int Application::RunHeadless(const std::function<bool()>& finished) {
     return 0;
 }
 
+void Application::SetPauseListener(std::function<void(bool)> listener) {
+    pause_.SetListener([this, listener = std::move(listener)](bool paused) {
+        // Nothing held before the pause keeps acting after it.
+        if (paused) input_->ReleaseAll();
+        if (listener) listener(paused);
+    });
+}
+
 bool Application::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (window_->HandleEvent(event)) continue;
+        if (immediate_) immediate_->HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             world_->SendApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         }
-        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_ESCAPE) {
-            paused_ = !paused_;
-            Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
-            continue;
-        }
+        // A screenshot run renders its frames untouched by pauses.
+        if (options_.screenshot.empty() && pause_.HandleEvent(event)) continue;
+        if (immediate_ && immediate_->WantsPointer() && IsPointerEvent(event)) continue;
         input_->HandleEvent(event);
     }
     return true;
@@ -157,7 +183,8 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
         last = now;
         if (screenshotRun) dt = kFixedFrame;
-        if (paused_) {
+        if (pause_.paused()) {
+            ui_->UpdateLayout();  // the pause overlay shows without a frame
             renderer_->Render();  // keep the picture while time stands still
         } else {
             world_->Frame(dt);

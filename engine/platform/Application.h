@@ -2,7 +2,8 @@
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
 // windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
-// number of 1/60 s frames and writes the last one as a PNG.
+// number of 1/60 s frames and writes the last one as a PNG. With a window, the immediate-mode window
+// (the on-screen log) gets the window's events and is drawn after the UI.
 #pragma once
 
 #include <filesystem>
@@ -11,10 +12,12 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/platform/PauseControl.h"
 
 namespace engine {
 
 class AnimationSystem;
+class ImmediateWindow;
 class InputSystem;
 class PhysicsWorld;
 class UiSystem;
@@ -48,6 +51,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -69,7 +74,8 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
-    bool paused_ = false;
+    std::unique_ptr<ImmediateWindow> immediate_;
+    PauseControl pause_;
 };
 
 }  // namespace engine

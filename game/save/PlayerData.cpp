@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/trace/GameTrace.h"
+
 namespace game {
 namespace {
 
@@ -75,6 +77,12 @@ int32_t PlayerData::SetSkinAdGetProgress(const std::string& skinName, int32_t /*
     return GetSkinAdGetProgress(skinName);
 }
 
+void PlayerData::RaiseLevel() {
+    constexpr int32_t kLastCell = 4;
+    if (Level < std::numeric_limits<int32_t>::max()) ++Level;
+    cellProgess = cellProgess >= kLastCell ? 0 : cellProgess + 1;
+}
+
 std::string PlayerData::ToJson() const {
     nlohmann::ordered_json object;
     object["Level"] = Level;
@@ -99,5 +107,7 @@ void PlayerData::FillFromJson(const nlohmann::json& object) {
     ReadStrings(object, "skinGotList", skinGotList);
     ReadBool(object, "overSkinReward", overSkinReward);
 }
+
+void PlayerData::OnSaved() const { GameTrace::Saved(Level, Coins); }
 
 }  // namespace game

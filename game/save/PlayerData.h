@@ -39,12 +39,17 @@ public:
     // Counts one more watched advertisement toward the skin and returns the new count. The amount is
     // not read: every call counts one.
     int32_t SetSkinAdGetProgress(const std::string& skinName, int32_t amount1);
+    // After a win: the next level, and the next place in the group of five (0 after the last). A saved
+    // level at the top of its range stays there.
+    void RaiseLevel();
 
     // The stored text: compact JSON, members in declaration order, the advertisement counts left out.
     std::string ToJson() const;
     // Takes every member the object names; missing ones keep their values, unknown ones are ignored.
     // Throws nlohmann::json::exception or std::out_of_range on a wrongly typed or out-of-range member.
     void FillFromJson(const nlohmann::json& object);
+    // A flush reached the disk: traced with the level and coins it stored.
+    void OnSaved() const;
 };
 
 }  // namespace game
