@@ -9,9 +9,9 @@
 #include "game/infra/NumberText.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
+#include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
-#include "game/screens/SkinRewardLinks.h"
-#include "game/trace/Trace.h"
+#include "game/trace/GameTrace.h"
 
 namespace game {
 
@@ -129,7 +129,7 @@ void SkinRewardCtrl::OnOverAnim(float endId) {
     adGotRewardbtn->interactable = AdsController::instance().CacheVideoAds();
     lightHint->SetEnabled(true);
     rewardTf->gameObject().SetActive(true);
-    Trace::Emit("screen", [] { return Trace::Fields{{"name", "skin_claim"}}; });
+    GameTrace::Screen("skin_claim");
 }
 
 void SkinRewardCtrl::OnGotRewardClick() {
@@ -143,18 +143,24 @@ void SkinRewardCtrl::OnGotRewardClick() {
     record.Coins += kClaimCoins;
     // The claim is a grant like any other: stored now, not at some later save.
     record.FlushData();
-    Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", name}, {"how", "reward"}}; });
-    Trace::Emit("coins", [&] { return Trace::Fields{{"coins", record.Coins}, {"delta", kClaimCoins}}; });
+    GameTrace::SkinGranted(name, "reward");
+    GameTrace::Coins(record.Coins, kClaimCoins);
+    // The flight ends after the player may have left already and a later level ended: it continues
+    // only the result it was claimed on.
+    const int result = LevelEndScene::instance->ResultsShown();
     FlyCoinsEffect::instance->ShowFlyEffect(
         adGotRewardbtn->transform().position(), MainPage::instance->coinsIcon->transform().position(),
         [startCoins] { MainPage::instance->UpdateCoinsAnim(startCoins, kCountUpSeconds); },
-        [] { SkinRewardLinks::TapContinue(); }, kFlightTime);
+        [result] {
+            if (LevelEndScene::instance->ResultsShown() == result) LevelEndScene::instance->TapContinue();
+        },
+        kFlightTime);
 }
 
 void SkinRewardCtrl::OnLostItClick() {
     // The win's level raise is otherwise saved only by collecting a reward, which leaving skips.
     PlayerData::Get().FlushData();
-    SkinRewardLinks::TapContinue();
+    LevelEndScene::instance->TapContinue();
 }
 
 }  // namespace game
