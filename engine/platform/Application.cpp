@@ -32,19 +32,23 @@ std::filesystem::path Application::ContentRoot() {
     return std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content";
 }
 
+PhysicsSettings Application::GamePhysics(bool headless) {
+    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
+    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
+    // bot's limbs together: its joints are most of the solving while it is in the air.
+    PhysicsSettings physics;
+    physics.interpolatePoses = !headless;
+    physics.solverIterations = 5;
+    physics.jointSolverIterations = 3;
+    return physics;
+}
+
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<World>();
     // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
-    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
-    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
-    // bot's limbs together: its joints are most of the solving while it is in the air.
-    PhysicsSettings physics;
-    physics.interpolatePoses = !options_.headless;
-    physics.solverIterations = 5;
-    physics.jointSolverIterations = 3;
-    physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
+    physics_ = std::make_unique<PhysicsWorld>(*world_, GamePhysics(options_.headless));
     // After physics, so that ragdolls are shown with the physics world's interpolated poses. Headless,
     // a rig is posed only when something reads its bones.
     AnimationSettings animation;
@@ -90,6 +94,10 @@ std::string Application::Start() {
     const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");
     if (!layers) return layers.error();
     physics_->SetLayers(layers.value());
+    // Which physics pieces are ours and which Bullet's own is content too: one switch away from Bullet's.
+    const DataResult<PhysicsPieces> pieces = PhysicsPieces::Load(ContentRoot() / "physics" / "pieces.json");
+    if (!pieces) return pieces.error();
+    physics_->SetPieces(pieces.value());
     // Texts are measured headless too (layout), so the font loads in every mode.
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;

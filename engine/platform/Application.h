@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -38,6 +39,8 @@ public:
 
     // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
     static std::filesystem::path ContentRoot();
+    // The game's physics settings, layers and pieces aside (those are content, read by Start).
+    static PhysicsSettings GamePhysics(bool headless);
 
     // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
     // device is an error only for a screenshot; a content file that cannot load always is.
