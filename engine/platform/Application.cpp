@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/LayerMatrix.h"
@@ -75,6 +76,7 @@ Application::~Application() {
 }
 
 std::string Application::Start() {
+    startup_.Mark("launch");
     const bool windowed = !options_.headless;
     if (windowed) {
         WindowOpen open = Window::Open();
@@ -85,11 +87,19 @@ std::string Application::Start() {
         } else {
             window_ = std::move(open.window);
         }
+        startup_.Mark("window");
     }
     sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
+    // Pictures are prepared for their textures once per file and kept beside the player's data.
+    if (window_) sprites_->SetCache(TextureCache(DataFolder::Path() / "cache" / "textures"));
     if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
         return pictures.error;
-    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    startup_.Mark("pictures");
+    // Without a window no device ever opens: the clips only need their lengths, to end when they would.
+    const auto clipContent = window_ ? AudioClip::Content::Samples : AudioClip::Content::LengthOnly;
+    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds", clipContent); !sounds)
+        return sounds.error;
+    startup_.Mark("sounds");
     // Which layers collide is content: bots pass through a standing player, ragdolls through their bodies.
     const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");
     if (!layers) return layers.error();
@@ -102,6 +112,7 @@ std::string Application::Start() {
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;
     Font::SetDefault(std::move(font.font));
+    startup_.Mark("physics and font");
     if (window_) {
         RendererCreate created = Renderer::Create(*world_, sprites_.get());
         if (!created) return "cannot start the renderer: " + created.error;
@@ -114,7 +125,9 @@ std::string Application::Start() {
             return UiSpriteTexture{texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
-        if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
+        // The driver can take a tenth of a second to open the device: sounds stay silent until then.
+        if (options_.screenshot.empty()) Mixer::Shared().OpenDeviceInBackground();
+        startup_.Mark("renderer");
     }
     return {};
 }
@@ -129,7 +142,11 @@ int Application::Run(const std::function<bool()>& finished) {
 
 int Application::RunHeadless(const std::function<bool()>& finished) {
     input_->SetScreenSize(1080, 1920);
-    while (!OverTime() && !finished()) world_->Frame(kFixedFrame);
+    startup_.Mark("scene");
+    while (!OverTime() && !finished()) {
+        world_->Frame(kFixedFrame);
+        startup_.Finish();
+    }
     return 0;
 }
 
@@ -155,6 +172,7 @@ bool Application::PumpEvents() {
 int Application::RunWindowed(const std::function<bool()>& finished) {
     const bool screenshotRun = !options_.screenshot.empty();
     int framesLeft = options_.frames;
+    startup_.Mark("scene");
     auto last = std::chrono::steady_clock::now();
     while (!OverTime() && !finished()) {
         if (!PumpEvents()) break;
@@ -178,6 +196,7 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
             return 0;
         }
         window_->Swap();
+        startup_.Finish();
     }
     return 0;
 }

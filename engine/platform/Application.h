@@ -12,6 +12,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/StartupReport.h"
 
 namespace engine {
 
@@ -72,6 +73,7 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    StartupReport startup_;
     bool paused_ = false;
 };
 
