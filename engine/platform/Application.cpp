@@ -92,8 +92,10 @@ std::string Application::Start() {
     sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
     // Pictures are prepared for their textures once per file and kept beside the player's data.
     if (window_) sprites_->SetCache(TextureCache(DataFolder::Path() / "cache" / "textures"));
-    if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
-        return pictures.error;
+    // The drawn pictures, then the skins' portraits, which a generator of their own photographs.
+    for (const char* manifest : {"pictures.json", "skins/portraits.json"})
+        if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / manifest); !pictures)
+            return pictures.error;
     startup_.Mark("pictures");
     // Without a window no device ever opens: the clips only need their lengths, to end when they would.
     const auto clipContent = window_ ? AudioClip::Content::Samples : AudioClip::Content::LengthOnly;

@@ -1,7 +1,9 @@
 #include "game/flow/FlowLinks.h"
 
+#include "game/ads/AdsController.h"
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
+#include "game/screens/MainPage.h"
 
 namespace game::FlowLinks {
 namespace {
@@ -10,9 +12,10 @@ ScreenStandIn* screenStandIn = nullptr;
 
 void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
 
-void InitAds() {}
+void InitAds() { AdsController::instance().InitAds(); }
 
 void ShowMainPage() {
+    if (MainPage::instance) MainPage::instance->ShowMainPage();
     if (screenStandIn) screenStandIn->OnShowMainPage();
 }
 

@@ -1,0 +1,21 @@
+#include "game/screens/ScreenComponents.h"
+
+#include "engine/content/ComponentRegistry.h"
+#include "game/screens/FadeCanvas.h"
+#include "game/screens/FlyCoinsEffect.h"
+#include "game/screens/MainPage.h"
+#include "game/screens/RoteCtrl.h"
+#include "game/screens/SkinRewardCtrl.h"
+
+namespace game {
+
+void RegisterScreenComponents() {
+    using engine::ComponentRegistry;
+    ComponentRegistry::Register<MainPage>("MainPage");
+    ComponentRegistry::Register<FlyCoinsEffect>("FlyCoinsEffect");
+    ComponentRegistry::Register<FadeCanvas>("FadeCanvas");
+    ComponentRegistry::Register<SkinRewardCtrl>("SkinRewardCtrl");
+    ComponentRegistry::Register<RoteCtrl>("RoteCtrl");
+}
+
+}  // namespace game
