@@ -7,15 +7,17 @@
 //     (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the
 //     average bodies, awake bodies and touching pairs per board size, and the frame times over every
 //     frame, level preparations and level ends included: median, 99th percentile and maximum (goals: at
-//     most 1 ms and 4 ms). process_peak_rss_MB is the process's peak resident memory after the first
-//     seed's run, earlier benchmarks of the same run included (run this one alone for the game's own, or
-//     measure the program: /usr/bin/time -v matchfall --headless ...). Levels play out differently after
+//     most 1 ms and 4 ms), on the wall clock and on the thread's own clock (cpu_*).
+//     process_peak_rss_MB is the process's peak resident memory after the first seed's run, earlier
+//     benchmarks of the same run included (run this one alone for the game's own, or measure the
+//     program: /usr/bin/time -v matchfall --headless ...). Levels play out differently after
 //     any change to the simulation, so compare the fixed frame above, or best-of-several runs.
 //   BM_FirstLevel3x3: level 1 (3 × 3, 8 bots) played by the built-in player on twelve seeds: the same
 //     game on every run while the simulation is unchanged, so its instruction count compares changes
 //     (valgrind --tool=callgrind --toggle-collect='engine::World::Frame*' ... --benchmark_filter=First).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +86,12 @@ private:
     std::string error_;
 };
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -143,7 +151,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
     for (auto _ : state) {
         // Wall time and game time of every frame, by the board size of the level being played.
         std::map<int, double> wall, simulated, bodies, awake, pairs;
-        std::vector<double> frames;
+        std::vector<double> frames, frameCpu;
         double peakOfOneRun = 0;
         for (const uint64_t seed : kLevelSeeds) {
             Game game(seed, 30, 11);
@@ -156,8 +164,10 @@ void BM_LevelsByBoard(benchmark::State& state) {
             while (!game.session().Finished()) {
                 const int side = game::GameManager::instance->boardLayoutTypeKey;
                 const Clock::time_point start = Clock::now();
+                const double cpuStart = ThreadCpuSeconds();
                 game.world().Frame(kFrame);
                 const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                frameCpu.push_back(ThreadCpuSeconds() - cpuStart);
                 wall[side] += seconds;
                 frames.push_back(seconds);
                 simulated[side] += kFrame;
@@ -186,6 +196,12 @@ void BM_LevelsByBoard(benchmark::State& state) {
         state.counters["frame_median_us"] = frames[frames.size() / 2] * 1e6;
         state.counters["frame_p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
         state.counters["frame_max_us"] = frames.back() * 1e6;
+        // The same on the thread's own clock: on a busy machine the wall clock also counts the time the
+        // thread waited for its core.
+        std::sort(frameCpu.begin(), frameCpu.end());
+        state.counters["cpu_median_us"] = frameCpu[frameCpu.size() / 2] * 1e6;
+        state.counters["cpu_p99_us"] = frameCpu[frameCpu.size() * 99 / 100] * 1e6;
+        state.counters["cpu_max_us"] = frameCpu.back() * 1e6;
     }
 }
 BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);
