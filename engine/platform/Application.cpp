@@ -10,6 +10,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ImmediateWindow.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -26,6 +28,14 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) does not make the game jump by more than this.
 constexpr float kMaxFrame = 0.1f;
+
+bool IsPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 std::filesystem::path Application::ContentRoot() {
@@ -67,6 +77,7 @@ Application::~Application() {
     animation_.reset();
     physics_.reset();
     world_.reset();
+    immediate_.reset();  // after the components that draw in it, while the GL context lives
     ui_.reset();
     audio_.reset();
     input_.reset();
@@ -127,6 +138,13 @@ std::string Application::Start() {
             return UiSpriteTexture{texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
+        immediate_ = std::make_unique<ImmediateWindow>();
+        immediate_->UseFont(*Font::Default(), 20);
+        if (immediate_->AttachWindow(window_->sdlWindow(), SDL_GL_GetCurrentContext())) {
+            renderer_->AddOverlay([this](int w, int h) {
+                immediate_->Frame({static_cast<float>(w), static_cast<float>(h)}, Time::unscaledDeltaTime());
+            });
+        }
         // The driver can take a tenth of a second to open the device: sounds stay silent until then.
         if (options_.screenshot.empty()) Mixer::Shared().OpenDeviceInBackground();
         startup_.Mark("renderer");
@@ -157,6 +175,7 @@ bool Application::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (window_->HandleEvent(event)) continue;
+        if (immediate_) immediate_->HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             world_->SendApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -166,6 +185,7 @@ bool Application::PumpEvents() {
             Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
             continue;
         }
+        if (immediate_ && immediate_->WantsPointer() && IsPointerEvent(event)) continue;
         input_->HandleEvent(event);
     }
     return true;

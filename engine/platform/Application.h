@@ -2,7 +2,8 @@
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
 // windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
-// number of 1/60 s frames and writes the last one as a PNG.
+// number of 1/60 s frames and writes the last one as a PNG. With a window, the immediate-mode window
+// (the on-screen log) gets the window's events and is drawn after the UI.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 namespace engine {
 
 class AnimationSystem;
+class ImmediateWindow;
 class InputSystem;
 class PhysicsWorld;
 class UiSystem;
@@ -73,6 +75,7 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ImmediateWindow> immediate_;
     StartupReport startup_;
     bool paused_ = false;
 };

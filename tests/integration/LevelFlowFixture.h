@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -41,6 +42,7 @@ public:
         folder_ = std::filesystem::temp_directory_path() /
                   ("matchfall-it-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         std::filesystem::remove_all(folder_);
+        engine::DataFolder::SetOverride(folder_);  // the log file goes there too
         engine::Prefs::Instance().Open(folder_);
         if (options.guidesShown) {
             engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuideRunKey, 1);
@@ -72,6 +74,7 @@ public:
     ~HeadlessGame() {
         session_.reset();
         app_.reset();
+        engine::DataFolder::ClearOverride();
         std::filesystem::remove_all(folder_);
     }
 
