@@ -18,6 +18,8 @@ public:
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
         const Proxy* a = ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         const Proxy* b = ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+        // Two bare Bullet objects (a test's scene) meet by their filter bits alone, as in Bullet.
+        if (!a && !b) return true;
         if (!a || !b || a->owner == b->owner || a->LinkedTo(*b)) return false;
         if (!(a->solid || a->trigger) || !(b->solid || b->trigger)) return false;
         if (a->trigger || b->trigger) return a->hasBody() || b->hasBody();

@@ -19,6 +19,7 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 struct Scene {
     engine::detail::BulletWorld bullet{engine::PhysicsPieces::Ours(), {}};
     engine::detail::DynamicsWorld& dynamics = static_cast<engine::detail::DynamicsWorld&>(bullet.dynamics());
+    btCollisionDispatcher& dispatcher = bullet.dispatcher();
 };
 
 TEST(DynamicsWorld, FastBodyBoundsAreBulletsBitForBit) {
