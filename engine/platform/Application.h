@@ -13,6 +13,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PauseControl.h"
 #include "engine/platform/StartupReport.h"
 
 namespace engine {
@@ -54,6 +55,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -76,8 +79,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImmediateWindow> immediate_;
+    PauseControl pause_;
     StartupReport startup_;
-    bool paused_ = false;
 };
 
 }  // namespace engine
