@@ -63,6 +63,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     audio_ = std::make_unique<AudioSubsystem>();
     world_->AddSubsystem(*audio_);
     ui_ = std::make_unique<UiSystem>(*world_, input_.get());
+    SetPauseListener({});
 }
 
 Application::~Application() {
@@ -145,6 +146,14 @@ int Application::RunHeadless(const std::function<bool()>& finished) {
     return 0;
 }
 
+void Application::SetPauseListener(std::function<void(bool)> listener) {
+    pause_.SetListener([this, listener = std::move(listener)](bool paused) {
+        // Nothing held before the pause keeps acting after it.
+        if (paused) input_->ReleaseAll();
+        if (listener) listener(paused);
+    });
+}
+
 bool Application::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -155,11 +164,8 @@ bool Application::PumpEvents() {
                                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             world_->SendApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         }
-        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_ESCAPE) {
-            paused_ = !paused_;
-            Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
-            continue;
-        }
+        // A screenshot run renders its frames untouched by pauses.
+        if (options_.screenshot.empty() && pause_.HandleEvent(event)) continue;
         if (immediate_ && immediate_->WantsPointer() && IsPointerEvent(event)) continue;
         input_->HandleEvent(event);
     }
@@ -177,7 +183,8 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
         last = now;
         if (screenshotRun) dt = kFixedFrame;
-        if (paused_) {
+        if (pause_.paused()) {
+            ui_->UpdateLayout();  // the pause overlay shows without a frame
             renderer_->Render();  // keep the picture while time stands still
         } else {
             world_->Frame(dt);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/platform/PauseControl.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -72,7 +75,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImmediateWindow> immediate_;
-    bool paused_ = false;
+    PauseControl pause_;
 };
 
 }  // namespace engine

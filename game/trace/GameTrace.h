@@ -55,6 +55,18 @@ public:
     static void Kick(int bot, float x, float y, float z) { BotAt("kick", bot, x, y, z); }
     static void GotUp(int bot, float x, float y, float z) { BotAt("got_up", bot, x, y, z); }
     static void LevelCompleted() { Trace::Emit("level_completed"); }
+    // A screen came up: "main", "win", "fail", "skin_claim".
+    static void Screen(std::string_view name) {
+        Trace::Emit("screen", [&] { return Trace::Fields{{"name", name}}; });
+    }
+    // The balance changed by delta to coins.
+    static void Coins(int coins, int delta) {
+        Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
+    }
+    // The player's record reached the disk.
+    static void Saved(int level, int coins) {
+        Trace::Emit("saved", [&] { return Trace::Fields{{"level", level}, {"coins", coins}}; });
+    }
     static void LevelFailed() { Trace::Emit("level_failed"); }
 
 private:
