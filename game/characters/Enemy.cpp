@@ -276,7 +276,7 @@ engine::Sequence Enemy::OnRoleGetUp() {
     if (inFalling) co_return;
     // Off the board there is nothing to stand on: the ragdoll stays limp and falls into the water, where
     // the depth test reports it.
-    if (!OnTheBoard(skin->getKickBody()->position())) co_return;
+    if (!OnTheBoard(GetUpPlace())) co_return;
     ReBackPos();
     co_await engine::WaitForSeconds(kGetUpSettle);
 
@@ -289,6 +289,11 @@ engine::Sequence Enemy::OnRoleGetUp() {
                                          kGetUpWeight, getUpTime);
     world().tweens().Bind(recoverTweener, gameObject());
     recoverTweener.OnComplete([this] {
+        // Its platform dropped away while it got up: limp again, it falls with it.
+        if (!OnTheBoard(rigidbodyTarget().position())) {
+            DoPin(false);
+            return;
+        }
         lyingKicked_ = false;
         skin->SetPlayerLayer(kRoleLayer);
         stopMoving = false;
@@ -312,10 +317,11 @@ void Enemy::SetPuppetWeights(float weight) {
     skin->puppet->muscleWeight = weight;
 }
 
-void Enemy::ReBackPos() {
+engine::Vec3 Enemy::GetUpPlace() const {
     const engine::Vec3 centre = skin->Renderers().at(0)->WorldBoundsCenter();
-    engine::Rigidbody& body = rigidbodyTarget();
-    body.SetPosition({centre.x, skin->getKickBody()->position().y, centre.z});
+    return {centre.x, skin->getKickBody()->position().y, centre.z};
 }
+
+void Enemy::ReBackPos() { rigidbodyTarget().SetPosition(GetUpPlace()); }
 
 }  // namespace game

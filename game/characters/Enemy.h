@@ -107,7 +107,9 @@ private:
     engine::Sequence OnRoleGetUp();
     // Whether `point` lies over a standing platform of the bot's list, no lower than a body resting on it.
     bool OnTheBoard(engine::Vec3 point) const;
-    // Brings the body back under the ragdoll, at the kick body's height.
+    // Where the get-up puts the body: under the ragdoll (the centre of its drawn bounds), at the kick
+    // body's height.
+    engine::Vec3 GetUpPlace() const;
     void ReBackPos();
     void SetPuppetWeights(float weight);
 

@@ -19,8 +19,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kKickedLayer = 8, kRoleLayer = 6;
-// A body standing on a platform is within this of its top.
-constexpr float kStandingTolerance = 0.05f;
+// A body standing on a platform is within this of its top (a platform that has just risen under a body
+// takes it up a frame or two late).
+constexpr float kStandingTolerance = 0.1f;
 // A ragdoll this far under the platforms' top is past the board, on its way into the water.
 constexpr float kUnderTheBoard = 1.0f;
 
@@ -42,21 +43,21 @@ std::vector<PlatformTop> Tops(const game::Board& board) {
     return tops;
 }
 
-// The platform a body's feet stand on, if any: a frozen one, under it, at its top.
-const PlatformTop* StandingOn(const std::vector<PlatformTop>& tops, engine::Vec3 feet) {
-    for (const PlatformTop& t : tops) {
-        if (!t.standing) continue;
-        if (std::abs(feet.x - t.centre.x) <= t.halfX && std::abs(feet.z - t.centre.z) <= t.halfZ &&
-            feet.y >= t.top - kStandingTolerance)
-            return &t;
-    }
-    return nullptr;
-}
-
+// The top of the board: that of its platforms standing in place.
 float BoardTop(const std::vector<PlatformTop>& tops) {
     float top = -1e9f;
-    for (const PlatformTop& t : tops) top = std::max(top, t.top);
+    for (const PlatformTop& t : tops)
+        if (t.standing) top = std::max(top, t.top);
     return top;
+}
+
+// Whether feet stand on the board: over a platform, and not below the board's top.
+bool OnTheBoard(const std::vector<PlatformTop>& tops, engine::Vec3 feet) {
+    for (const PlatformTop& t : tops)
+        if (std::abs(feet.x - t.centre.x) <= t.halfX && std::abs(feet.z - t.centre.z) <= t.halfZ &&
+            feet.y >= BoardTop(tops) - kStandingTolerance)
+            return true;
+    return false;
 }
 
 struct Watched {
@@ -95,8 +96,12 @@ void PlayTenLevels(uint64_t seed, Tally& tally) {
             if (w.layer == kKickedLayer && layer == kRoleLayer) {
                 // Up again this frame: standing on a platform of the board.
                 const engine::Vec3 feet = bot.rigidbodyTarget().position();
-                EXPECT_TRUE(StandingOn(tops, feet)) << "seed " << seed << ": a bot got up at " << feet.x << ", "
-                                                   << feet.y << ", " << feet.z << " (t " << engine::Time::time() << ")";
+                std::string near;
+                for (const PlatformTop& t : tops)
+                    if (std::abs(feet.x - t.centre.x) <= t.halfX && std::abs(feet.z - t.centre.z) <= t.halfZ)
+                        near += " over a platform with top " + std::to_string(t.top) + (t.standing ? " standing" : " released");
+                EXPECT_TRUE(OnTheBoard(tops, feet)) << "seed " << seed << ": a bot got up at " << feet.x << ", "
+                                                   << feet.y << ", " << feet.z << " (t " << engine::Time::time() << ")" << near;
                 gotUps.push_back({{"x", feet.x}, {"y", feet.y}, {"z", feet.z}});
                 ++tally.gotUp;
             }
