@@ -12,6 +12,9 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PauseControl.h"
+#include "engine/platform/StartupReport.h"
 
 namespace engine {
 
@@ -40,6 +43,8 @@ public:
 
     // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
     static std::filesystem::path ContentRoot();
+    // The game's physics settings, layers and pieces aside (those are content, read by Start).
+    static PhysicsSettings GamePhysics(bool headless);
 
     // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
     // device is an error only for a screenshot; a content file that cannot load always is.
@@ -50,6 +55,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -72,7 +79,8 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImmediateWindow> immediate_;
-    bool paused_ = false;
+    PauseControl pause_;
+    StartupReport startup_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,8 @@
 #include "game/flow/GameSession.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/GuideManagerPanle.h"
+#include "game/screens/MainPage.h"
+#include "game/screens/ScreenPilot.h"
 
 namespace integration {
 
@@ -30,6 +33,8 @@ struct RunOptions {
     // timing is measured apart from what the characters do on the board.
     bool characters = false;
     bool guidesShown = true;
+    // The built-in player taps the screens' buttons (start, rewards, continue), as --autoplay does.
+    bool tapScreens = true;
     std::optional<int> level;
     std::optional<int> levels;
 };
@@ -65,6 +70,7 @@ public:
         session_ = std::make_unique<game::GameSession>(app_->world(), session);
         const engine::ContentErrors errors = session_->Start();
         EXPECT_TRUE(errors.empty()) << engine::Describe(errors);
+        if (options.tapScreens) app_->world().CreateObject("ScreenPilot").AddComponent<game::ScreenPilot>();
         if (!options.characters && game::GameManager::instance) {
             game::GameManager::instance->playerController = {};
             game::GameManager::instance->enemyTemplate = {};
@@ -84,6 +90,19 @@ public:
         for (int i = 0; i < frames && !session_->Finished(); ++i) app_->world().Frame(1.0f / 60.0f);
     }
     void Frame() { app_->world().Frame(1.0f / 60.0f); }
+    // Runs frames until `done` holds, for at most maxSeconds of game time; whether it came to hold.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    // Until the start button of the main page was tapped and the level's rounds run.
+    bool WaitForStart(double maxSeconds = 5.0) {
+        return RunUntil([] { return game::MainPage::instance && !game::MainPage::instance->tapToStart->gameObject().activeSelf(); },
+                        maxSeconds);
+    }
 
     std::vector<nlohmann::json> Events(const std::string& name = {}) const {
         std::vector<nlohmann::json> out;
