@@ -99,7 +99,6 @@ public:
     // What the screen shows, for the autoplay and for tests.
     bool isOpen() const { return canvasGroup && canvasGroup->gameObject().activeSelf(); }
     ItemRarity pageOnDisplay() const { return itemRarity; }
-    const ShopItemPage* currentPage() const { return currentShopItemPage; }
     ShopItemUI* selectedCell() const { return currentSelectShopItem.Get(); }
     Skin* previewSkin() const { return currentSkin.Get(); }
     // Random unlocks paid for or won whose skin is not worn yet.
