@@ -77,8 +77,9 @@ TEST(AutoPilotSight, AfterTheRevealItSettlesOnATargetOnlyOnceItsReactionTimeHasP
     pilot.reactionMin = pilot.reactionMax = 2.0f;
     pilot.distractChance = 0;
     TargetWatch watch(game);
-    int reveals = 0, onTargetAtTheFall = 0;
+    int reveals = 0, settledEarly = 0, onTargetAtTheFall = 0;
     float sinceReveal = -1;
+    bool settledThisRound = false;
     for (int frame = 0; frame < 60 * 120; ++frame) {
         watch.Frame();
         if (!watch.Revealed()) {
@@ -88,15 +89,20 @@ TEST(AutoPilotSight, AfterTheRevealItSettlesOnATargetOnlyOnceItsReactionTimeHasP
         if (sinceReveal < 0) {
             sinceReveal = 0;
             ++reveals;
+            settledThisRound = false;
         }
         sinceReveal += kFrame;
-        if (sinceReveal < 2.0f) {
-            EXPECT_LT(watch.stillOnTarget(), 0.5f) << "settled " << sinceReveal << " s after the reveal";
+        if (sinceReveal < 2.0f && watch.stillOnTarget() >= 0.5f && !settledThisRound) {
+            settledThisRound = true;
+            ++settledEarly;
         }
         // The countdown ends 4 s after the reveal.
         if (std::abs(sinceReveal - 3.9f) < kFrame / 2) onTargetAtTheFall += watch.OnATarget();
     }
     ASSERT_GE(reveals, 5);
+    // A roaming pilot may come to rest on a target by chance (a third of the platforms carry one); one
+    // that read the target at the reveal would be resting on it within the reaction time in most rounds.
+    EXPECT_LE(settledEarly * 5, reveals) << settledEarly << " of " << reveals << " rounds settled early";
     EXPECT_GE(onTargetAtTheFall * 10, reveals * 7) << onTargetAtTheFall << " of " << reveals;
 }
 
