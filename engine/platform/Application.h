@@ -1,10 +1,13 @@
 // The running program around the world: it owns the scene world, the subsystems of every layer
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
-// windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
-// number of 1/60 s frames and writes the last one as a PNG.
+// windowed it follows the clock, pumps SDL events, draws and swaps, at most at the display's refresh
+// rate (a few frames a second while paused or in the background), the picture kept at the canvas's
+// portrait shape with bars. A screenshot run renders a fixed number of 1/60 s frames and writes the
+// last one as a PNG. SIGTERM and SIGINT end either loop the normal way, with exit code 0.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -21,6 +24,9 @@ class UiSystem;
 class Renderer;
 class SpriteLibrary;
 class Window;
+
+// The shape of the UI canvas (1080 × 1920), which the window's picture keeps.
+inline constexpr float kCanvasAspect = 1080.0f / 1920.0f;
 
 struct ApplicationOptions {
     bool headless = false;
@@ -58,6 +64,8 @@ private:
     bool PumpEvents();  // false when the window was closed
     int RunHeadless(const std::function<bool()>& finished);
     int RunWindowed(const std::function<bool()>& finished);
+    // Sleeps out the rest of the frame that started at frameStart (returns early on a stop signal).
+    void WaitForNextFrame(std::chrono::steady_clock::time_point frameStart) const;
 
     ApplicationOptions options_;
     std::unique_ptr<World> world_;
@@ -70,6 +78,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;
+    bool focused_ = true;
 };
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 // last, pictures that have gone undrawn for a while give back their textures (SpriteLibrary::EndFrame).
 // After Render() the default framebuffer holds the frame; the caller swaps it (Window::Swap), and
 // Screenshot() reads it before that. Overlays get GL in this state: default framebuffer, full-screen
-// viewport, depth test, culling, blending and scissor off, depth writes on, no program, no vertex array,
+// viewport (the view rectangle inside the bars, when the picture keeps an aspect), depth test, culling,
+// blending and scissor off, depth writes on, no program, no vertex array,
 // texture unit 0 active.
 #pragma once
 
@@ -21,6 +22,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/SceneBuffer.h"
+#include "engine/render/ViewRect.h"
 
 namespace engine {
 
@@ -36,6 +38,8 @@ struct RendererOptions {
     // Smooths the stair steps along the edges of the 3D scene when it is shown; off, it is copied as
     // drawn.
     bool smoothEdges = true;
+    // Width / height the picture keeps inside the window, with black bars around it; 0 fills the window.
+    float keepAspect = 0;
 };
 
 struct FrameStats {
@@ -85,8 +89,10 @@ public:
     ScreenshotResult Screenshot(const std::filesystem::path& path) const;
 
     const FrameStats& lastFrame() const { return stats_; }
+    // The size of the picture (inside the bars) and where it sits in the window.
     int width() const { return width_; }
     int height() const { return height_; }
+    const ViewRect& view() const { return view_; }
     const DrawList& drawList() const { return list_; }
 
 private:
@@ -125,6 +131,8 @@ private:
     const SpriteLibrary* sprites_;
     RendererOptions options_;
     int width_ = 0, height_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    ViewRect view_;
 
     GlProgram meshProgram_, shadowProgram_, skyProgram_, waterProgram_, spriteProgram_, particleProgram_,
         smoothProgram_;

@@ -3,6 +3,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/infra/CameraManager.h"
 #include "game/infra/CameraSwitcher.h"
+#include "game/infra/RoundFraming.h"
 #include "game/infra/SoundManager.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterInfraComponents() {
     engine::ComponentRegistry::Register<SoundManager>("SoundManager");
     engine::ComponentRegistry::Register<CameraSwitcher>("CameraSwitcher");
     engine::ComponentRegistry::Register<CameraManager>("CameraManager");
+    engine::ComponentRegistry::Register<RoundFraming>("RoundFraming");
 }
 
 }  // namespace game
