@@ -82,5 +82,7 @@ int main(int argc, char** argv) {
     }
     // The built-in player steers through the joystick, as a person's stick would.
     if (flags->Has("autoplay")) app.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
-    return app.Run([&game] { return game.Finished(); });
+    const int exitCode = app.Run([&game] { return game.Finished(); });
+    game.End();
+    return exitCode;
 }

@@ -119,8 +119,10 @@ std::string Application::Start() {
         }
     }
     sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
-    if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / "pictures.json"); !pictures)
-        return pictures.error;
+    // The drawn pictures, then the skins' portraits, which a generator of their own photographs.
+    for (const char* manifest : {"pictures.json", "skins/portraits.json"})
+        if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / manifest); !pictures)
+            return pictures.error;
     if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
     // Which layers collide is content: bots pass through a standing player, ragdolls through their bodies.
     const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");

@@ -16,12 +16,14 @@
 #include "engine/render/VirtualCamera.h"
 #include "engine/render/WaterSurface.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CameraImage.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PulseAnimation.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "engine/ui/VirtualJoystick.h"
 
 template <>
@@ -44,6 +46,13 @@ struct engine::EnumNames<engine::FillMethod> {
     using T = engine::FillMethod;
     static constexpr std::pair<T, std::string_view> values[] = {
         {T::None, "None"}, {T::Horizontal, "Horizontal"}, {T::Vertical, "Vertical"}, {T::Radial360, "Radial360"}};
+};
+
+template <>
+struct engine::EnumNames<engine::Camera::ClearFlags> {
+    using T = engine::Camera::ClearFlags;
+    static constexpr std::pair<T, std::string_view> values[] = {
+        {T::Skybox, "Skybox"}, {T::SolidColor, "SolidColor"}, {T::DepthOnly, "DepthOnly"}, {T::Nothing, "Nothing"}};
 };
 
 namespace engine {
@@ -119,6 +128,11 @@ struct FieldsOf<Camera> {
         f("depth", &Camera::depth);
         f("backgroundColor", &Camera::backgroundColor);
         f("followVirtualCameras", &Camera::followVirtualCameras);
+        // A mask of layers 0 to 31: bit n shows layer n.
+        f("cullingMask", &Camera::cullingMask);
+        f("clearFlags", &Camera::clearFlags);
+        f("targetTexture", &Camera::targetTexture);
+        f("targetSize", &Camera::targetSize);
     }
 };
 
@@ -222,6 +236,19 @@ struct FieldsOf<Image> {
         f("shadowSoftness", &Image::shadowSoftness);
         f("shadowOffset", &Image::shadowOffset);
         f("shadowColor", &Image::shadowColor);
+        // The picture's shape filled with the colour (a locked item's dark shape), through the
+        // image's own material.
+        f.Property(
+            "silhouette", [](const Image& image) { return image.material && image.material->silhouette; },
+            [](Image& image, bool on) { image.MakeMaterialUnique().silhouette = on; });
+    }
+};
+
+template <>
+struct FieldsOf<CameraImage> {
+    static void Describe(FieldList<CameraImage>& f) {
+        DescribeGraphic(f);
+        f("camera", &CameraImage::camera);
     }
 };
 
@@ -249,6 +276,24 @@ struct FieldsOf<Button> {
         f("targetGraphic", &Selectable::targetGraphic);
         f("pressedScale", &Selectable::pressedScale);
     }
+};
+
+template <>
+struct FieldsOf<Toggle> {
+    static void Describe(FieldList<Toggle>& f) {
+        f("interactable", &Selectable::interactable);
+        f("targetGraphic", &Selectable::targetGraphic);
+        f("pressedScale", &Selectable::pressedScale);
+        f("graphic", &Toggle::graphic);
+        f("offGraphic", &Toggle::offGraphic);
+        f("group", &Toggle::group);
+        f.Property("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
+    }
+};
+
+template <>
+struct FieldsOf<ToggleGroup> {
+    static void Describe(FieldList<ToggleGroup>& f) { f("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
 };
 
 template <>
@@ -306,6 +351,9 @@ void RegisterEngineComponents() {
     ComponentRegistry::Register<engine::Image>("Image");
     ComponentRegistry::Register<engine::Text>("Text");
     ComponentRegistry::Register<engine::Button>("Button");
+    ComponentRegistry::Register<engine::Toggle>("Toggle");
+    ComponentRegistry::Register<engine::ToggleGroup>("ToggleGroup");
+    ComponentRegistry::Register<engine::CameraImage>("CameraImage");
     ComponentRegistry::Register<engine::CanvasGroup>("CanvasGroup");
     ComponentRegistry::Register<engine::PulseAnimation>("PulseAnimation");
     ComponentRegistry::Register<engine::VirtualJoystick>("VirtualJoystick");

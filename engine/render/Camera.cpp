@@ -13,7 +13,7 @@ Ref<Camera> Camera::main() {
     Camera* lowest = nullptr;
     for (Camera* c : LiveList<Camera>::All()) {
         if (c->gameObject().CompareTag("MainCamera")) return Ref<Camera>(c);
-        if (!lowest || c->depth < lowest->depth) lowest = c;
+        if (!c->rendersToTexture() && (!lowest || c->depth < lowest->depth)) lowest = c;
     }
     return Ref<Camera>(lowest);
 }
@@ -30,6 +30,8 @@ int Camera::screenHeight() {
 }
 
 float Camera::aspect() const {
+    if (rendersToTexture())
+        return targetSize.y > 0 ? targetSize.x * viewport.width / (targetSize.y * viewport.height) : 1.0f;
     const float w = static_cast<float>(screenW) * viewport.width,
                 h = static_cast<float>(screenH) * viewport.height;
     return h > 0 ? w / h : 1.0f;

@@ -1,10 +1,13 @@
 // The real camera: a perspective view from its object's transform, drawn in `depth` order over the
 // screen's viewport rectangle, showing the layers of `cullingMask`. Unless told otherwise it takes its
 // view from the virtual cameras through its brain (in its late step, so it also moves headless).
-// Screen points are in pixels from the bottom-left corner of the screen.
+// A camera with a target texture draws into a picture of its own instead of the screen (see
+// RenderTexture), which the UI shows with a CameraImage. Screen points are in pixels from the
+// bottom-left corner of the screen.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -34,8 +37,16 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f};
     Rect viewport;
     bool followVirtualCameras = true;
+    // When not empty, the camera draws into its own texture of `targetSize` pixels under this name,
+    // without the sun's shadows (the shadow map covers the screen cameras' view), instead of onto the
+    // screen. Its viewport is then a part of that texture.
+    std::string targetTexture;
+    Vec2 targetSize{512, 512};
 
-    // The camera tagged "MainCamera" that is live, else the live camera of lowest depth; absent when none.
+    bool rendersToTexture() const { return !targetTexture.empty(); }
+
+    // The camera tagged "MainCamera" that is live, else the live screen camera of lowest depth; absent
+    // when none.
     static Ref<Camera> main();
     // The screen the renderer draws to (720 × 1280 until a renderer says otherwise).
     static void SetScreenSize(int width, int height);

@@ -18,6 +18,7 @@
 #include "engine/render/LiveList.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/ShadowFit.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
@@ -95,6 +96,7 @@ Renderer::~Renderer() {
     glDeleteFramebuffers(1, &shadowFbo_);
     DeleteTexture(shadowTexture_);
     DeleteTexture(cubeTexture_);
+    for (const auto& [name, target] : targets_) RenderTexture::Withdraw(name);
 }
 
 std::string Renderer::Init() {
@@ -270,11 +272,12 @@ void Renderer::Render() {
     for (ParticleBurst* burst : LiveList<ParticleBurst>::All())
         if (&burst->world() == &world_) burst->Simulate(dt);
 
-    std::vector<Camera*> cameras;
+    std::vector<Camera*> cameras, targetCameras;
     for (Camera* c : LiveList<Camera>::All())
-        if (&c->world() == &world_) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        if (&c->world() == &world_) (c->rendersToTexture() ? targetCameras : cameras).push_back(c);
+    const auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(cameras.begin(), cameras.end(), byDepth);
+    std::stable_sort(targetCameras.begin(), targetCameras.end(), byDepth);
 
     const RenderSettings& settings = RenderSettings::Current();
     shadowsDrawn_ = false;
@@ -290,6 +293,7 @@ void Renderer::Render() {
         DrawShadowMap(lightViewProjection_);
         shadowsDrawn_ = true;
     }
+    DrawTargets(targetCameras);
 
     if (std::string error = scene_.Fit(width_, height_); !error.empty() && !reportedSceneError_) {
         reportedSceneError_ = true;
@@ -306,9 +310,9 @@ void Renderer::Render() {
         glClearColor(c.r, c.g, c.b, 1);
         glClearDepthf(1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        for (Camera* camera : cameras) DrawCamera(*camera);
+        for (Camera* camera : cameras) DrawCamera(*camera, scene_.framebuffer(), width_, height_);
     }
-    stats_.cameras = static_cast<int>(cameras.size());
+    stats_.cameras = static_cast<int>(cameras.size() + targetCameras.size());
     ShowScene();
 
     ResetState();
@@ -366,7 +370,46 @@ void Renderer::DrawShadowMap(const Mat4& lightViewProjection) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void Renderer::DrawCamera(Camera& camera) {
+void Renderer::DrawTargets(const std::vector<Camera*>& cameras) {
+    std::vector<std::string_view> drawn;
+    for (Camera* camera : cameras) {
+        const std::string& name = camera->targetTexture;
+        std::unique_ptr<SceneBuffer>& target = targets_[name];
+        if (!target) target = std::make_unique<SceneBuffer>();
+        const int w = std::clamp(static_cast<int>(std::lround(camera->targetSize.x)), 1, kMaxTargetSize),
+                  h = std::clamp(static_cast<int>(std::lround(camera->targetSize.y)), 1, kMaxTargetSize);
+        if (std::string error = target->Fit(w, h, true); !error.empty()) {
+            if (reportedTargets_.insert(name).second)
+                Log::Error("renderer: " + error + "; the camera's texture \"" + name + "\" is not drawn");
+            continue;
+        }
+        if (std::find(drawn.begin(), drawn.end(), name) == drawn.end()) {
+            // What no camera covers stays transparent, so the UI shows what is behind the picture.
+            glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+            glViewport(0, 0, w, h);
+            glDisable(GL_SCISSOR_TEST);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            drawn.push_back(name);
+        }
+        DrawCamera(*camera, target->framebuffer(), w, h);
+        target->GenerateMipmaps();
+        RenderTexture::Publish(name, {target->colorTexture(), w, h});
+    }
+    // A texture whose camera no longer draws is freed.
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (std::find(drawn.begin(), drawn.end(), it->first) != drawn.end()) {
+            ++it;
+            continue;
+        }
+        RenderTexture::Withdraw(it->first);
+        it = targets_.erase(it);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::DrawCamera(Camera& camera, unsigned framebuffer, int width, int height) {
     const Transform& t = camera.transform();
     const Vec3 eye = t.position();
     const Quat rotation = t.rotation();
@@ -384,11 +427,13 @@ void Renderer::DrawCamera(Camera& camera) {
     FlushInstances();
 
     const auto& vp = camera.viewport;
-    const int x = static_cast<int>(std::lround(vp.x * width_)),
-              y = static_cast<int>(std::lround(vp.y * height_));
-    const int w = static_cast<int>(std::lround(vp.width * width_)),
-              h = static_cast<int>(std::lround(vp.height * height_));
-    glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer());
+    const int x = static_cast<int>(std::lround(vp.x * width)),
+              y = static_cast<int>(std::lround(vp.y * height));
+    const int w = static_cast<int>(std::lround(vp.width * width)),
+              h = static_cast<int>(std::lround(vp.height * height));
+    // The shadow map covers the screen cameras' view only.
+    cameraShadows_ = shadowsDrawn_ && !camera.rendersToTexture();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(x, y, w, h);
     glScissor(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
@@ -404,8 +449,9 @@ void Renderer::DrawCamera(Camera& camera) {
             break;
         }
         case Camera::ClearFlags::SolidColor: {
+            // A texture keeps the colour's alpha: a transparent background lets the UI show through.
             const Color c = camera.backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1);
+            glClearColor(c.r, c.g, c.b, camera.rendersToTexture() ? c.a : 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
@@ -455,7 +501,7 @@ void Renderer::SetLighting(GlProgram& p, Vec3 eye) {
     p.Set("uFog", Vec4{s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f, 0});
     p.SetColor("uFogColor", s.fogColor, true);
     p.Set("uShadowMap", 1);
-    p.Set("uShadow", Vec4{shadowsDrawn_ ? 1.0f : 0.0f, Clamp01(s.shadowStrength),
+    p.Set("uShadow", Vec4{cameraShadows_ ? 1.0f : 0.0f, Clamp01(s.shadowStrength),
                           1.0f / static_cast<float>(options_.shadowMapSize), s.shadowDistance});
     p.Set("uLightViewProj", lightViewProjection_);
     p.Set("uNormalOffset", shadowTexel_ * 1.5f);

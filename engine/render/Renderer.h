@@ -1,6 +1,7 @@
 // The renderer: a subsystem whose render phase draws the world to the current GL context's screen.
-// Per frame: particles advance; one shadow map is drawn from the sun around the first camera; then each
-// live camera in depth order draws lit instanced meshes, the sky, water, pictures and particles into an
+// Per frame: particles advance; one shadow map is drawn from the sun around the first screen camera; the
+// cameras with a target texture draw into their own pictures (RenderTexture); then each live screen
+// camera in depth order draws lit instanced meshes, the sky, water, pictures and particles into an
 // offscreen scene image, which reaches the screen through an edge-smoothing pass (the window itself needs
 // no depth or multisampling); then the overlays (the UI) draw on top, in the order they were added;
 // last, pictures that have gone undrawn for a while give back their textures (SpriteLibrary::EndFrame).
@@ -13,7 +14,9 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -116,7 +119,9 @@ private:
     void FlushInstances();
 
     void DrawShadowMap(const Mat4& lightViewProjection);
-    void DrawCamera(Camera& camera);
+    // The cameras with a target texture, each into its own picture (see RenderTexture).
+    void DrawTargets(const std::vector<Camera*>& cameras);
+    void DrawCamera(Camera& camera, unsigned framebuffer, int width, int height);
     void DrawMeshes(const Mat4& viewProjection, Vec3 eye, const std::vector<size_t>& offsets);
     void DrawSky(const Mat4& viewProjection, Vec3 eye);
     void DrawWater(const Mat4& viewProjection, Vec3 eye);
@@ -151,6 +156,12 @@ private:
     Mat4 lightViewProjection_;
     float shadowTexel_ = 0;
     bool shadowsDrawn_ = false;
+    // The camera being drawn receives the shadows.
+    bool cameraShadows_ = false;
+    // The cameras' own pictures by texture name, and the names already reported as undrawable.
+    std::map<std::string, std::unique_ptr<SceneBuffer>, std::less<>> targets_;
+    std::set<std::string> reportedTargets_;
+    static constexpr int kMaxTargetSize = 4096;
     bool reportedGlError_ = false;
     bool reportedSceneError_ = false;
     FrameStats stats_;

@@ -19,14 +19,14 @@ void SceneBuffer::Release() {
     width_ = height_ = 0;
 }
 
-std::string SceneBuffer::Fit(int width, int height) {
-    if (framebuffer_ && width == width_ && height == height_) return {};
+std::string SceneBuffer::Fit(int width, int height, bool mipmapped) {
+    if (framebuffer_ && width == width_ && height == height_ && mipmapped == mipmapped_) return {};
     // The old image goes first, so that a resize never holds two of them.
     Release();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    SetClampedSampling(GL_TEXTURE_2D);
+    SetClampedSampling(GL_TEXTURE_2D, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     // 24 bits: the camera's 0.3 to 400 m range leaves 16 bits too coarse for the far scenery.
     glGenRenderbuffers(1, &depth_);
@@ -46,7 +46,15 @@ std::string SceneBuffer::Fit(int width, int height) {
     }
     width_ = width;
     height_ = height;
+    mipmapped_ = mipmapped;
     return {};
+}
+
+void SceneBuffer::GenerateMipmaps() {
+    if (!mipmapped_ || !color_) return;
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace engine

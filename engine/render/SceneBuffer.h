@@ -16,8 +16,10 @@ public:
     SceneBuffer& operator=(const SceneBuffer&) = delete;
 
     // Makes the buffer at this size, or keeps it when the size is unchanged. Returns an empty string,
-    // or why the driver cannot draw into it (then framebuffer() is 0).
-    std::string Fit(int width, int height);
+    // or why the driver cannot draw into it (then framebuffer() is 0). A mipmapped image is sampled
+    // through its mipmaps, which GenerateMipmaps makes from what was drawn.
+    std::string Fit(int width, int height, bool mipmapped = false);
+    void GenerateMipmaps();
     // The drawing target while the cameras draw; 0 when there is none.
     unsigned framebuffer() const { return framebuffer_; }
     // The finished image, sampled with linear filtering and clamped at the edges.
@@ -30,6 +32,7 @@ private:
 
     unsigned framebuffer_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    bool mipmapped_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/sched/Tweens.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Guard.h"
 #include "engine/core/Time.h"
@@ -13,6 +14,9 @@ template <class T>
 T Interpolate(const T& a, const T& b, float t) {
     if constexpr (std::is_same_v<T, float>) {
         return LerpF(a, b, t);
+    } else if constexpr (std::is_same_v<T, int>) {
+        // In double, so that the whole range of int is exact, and to the nearest integer.
+        return static_cast<int>(std::lround(static_cast<double>(a) + (static_cast<double>(b) - a) * t));
     } else if constexpr (std::is_same_v<T, Quat>) {
         return Slerp(a, b, t);
     } else {
@@ -87,6 +91,9 @@ Tween TweenManager::Make(std::function<T()> get, std::function<void(T)> set, T e
 
 Tween TweenManager::To(std::function<float()> get, std::function<void(float)> set, float end, float duration) {
     return Make<float>(std::move(get), std::move(set), end, duration);
+}
+Tween TweenManager::To(std::function<int()> get, std::function<void(int)> set, int end, float duration) {
+    return Make<int>(std::move(get), std::move(set), end, duration);
 }
 Tween TweenManager::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration) {
     return Make<Vec3>(std::move(get), std::move(set), end, duration);

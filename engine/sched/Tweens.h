@@ -1,5 +1,5 @@
-// The tween manager: animates a number through a getter and a setter, or a transform's position, local
-// height, rotation (the shortest way) or scale, to or from a value, in game time, with a completion
+// The tween manager: animates a number (float, or an integer rounded to the nearest at every step) through
+// a getter and a setter, or a transform's position, local height, rotation (the shortest way) or scale, to or from a value, in game time, with a completion
 // callback and a kill that does not complete. A tween on a destroyed target ends silently. Tweens keep
 // running while their target is deactivated.
 #pragma once
@@ -44,6 +44,7 @@ private:
 class TweenManager {
 public:
     Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
+    Tween To(std::function<int()> get, std::function<void(int)> set, int end, float duration);
     Tween To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 end, float duration);
     Tween To(std::function<Color()> get, std::function<void(Color)> set, Color end, float duration);
     Tween Move(Transform& target, Vec3 end, float duration);        // world position

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -144,6 +145,9 @@ void UiRenderer::RegisterSprite(const std::string& name, const std::vector<uint8
 
 std::optional<UiSpriteTexture> UiRenderer::FindSprite(const std::string& name) {
     if (const auto it = own_.find(name); it != own_.end()) return it->second;
+    // What a camera drew into a texture of that name.
+    if (const auto drawn = RenderTexture::Find(name))
+        return UiSpriteTexture{drawn->texture, {0, 0, 1, 1}, {static_cast<float>(drawn->width), static_cast<float>(drawn->height)}};
     if (source_)
         if (auto found = source_(name)) return found;
     if (reportedMissing_.insert(name).second) Log::Warning("UI picture not found: \"" + name + "\"");

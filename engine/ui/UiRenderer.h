@@ -1,7 +1,8 @@
 // Draws a UI mesh with OpenGL ES 3.0: one shader for sprites, distance-field text, rounded shapes with
 // soft edges, and silhouettes; one upload of the frame's vertices; one draw per batch. Font pages are
 // uploaded when their glyphs change. Pictures come from a sprite source (by name); the renderer's own
-// textures (RegisterSprite) serve procedural pictures and tests. A missing picture is reported once and
+// textures (RegisterSprite) serve procedural pictures and tests, and a camera's texture (RenderTexture)
+// is found by its name before the source. A missing picture is reported once and
 // drawn as a plain shape. Needs a current GL context for its whole life.
 #pragma once
 

@@ -120,6 +120,15 @@ void Board::AutoSetBoardImage(engine::SpriteRef targetSp, const std::vector<engi
             break;
         }
     }
+    GameTrace::PicturesDealt(targetSp ? std::string_view(targetSp->name) : std::string_view(), [this] {
+        std::vector<GameTrace::DealtPicture> dealt;
+        for (size_t i = 0; i < currentRunPlatform.size(); ++i) {
+            const Platform& platform = *currentRunPlatform[i];
+            if (platform.IsImageBoard())
+                dealt.push_back({static_cast<int>(i), platform.m_PlatformImage->sprite, platform.IsTarget});
+        }
+        return dealt;
+    });
 }
 
 void Board::ForGuideSet(engine::SpriteRef targetSp, const std::vector<engine::SpriteRef>& /*sprites*/,

@@ -2,6 +2,7 @@
 
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
+#include "game/screens/MainPage.h"
 
 namespace game::FlowLinks {
 namespace {
@@ -13,6 +14,7 @@ void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
 void InitAds() {}
 
 void ShowMainPage() {
+    if (MainPage::instance) MainPage::instance->ShowMainPage();
     if (screenStandIn) screenStandIn->OnShowMainPage();
 }
 

@@ -310,7 +310,6 @@ void GameManager::CaluateResult() {
     }
     currentBoardCtrl->AutoSetBoardImage(targetSp, sprites, names);
     currentBillboardCtrl->SetBillboardSprite(targetSp);
-    GameTrace::PicturesDealt(targetName, *currentBoardCtrl);
 }
 
 void GameManager::ShowBilboardResult() {

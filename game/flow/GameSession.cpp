@@ -9,6 +9,8 @@
 #include "game/flow/SessionDriver.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
+#include "game/screens/FlyCoinsEffect.h"
+#include "game/screens/ScreenComponents.h"
 #include "game/themes/ThemeComponents.h"
 #include "game/themes/ThemeMeshes.h"
 #include "game/trace/Trace.h"
@@ -28,6 +30,7 @@ engine::ContentErrors GameSession::Start() {
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();
+    RegisterScreenComponents();
     RegisterCharacterComponents();
     RegisterThemeMeshes();
 
@@ -45,10 +48,13 @@ engine::ContentErrors GameSession::Start() {
 
     engine::SceneLoadResult loaded = engine::SceneLoader(options_.contentRoot).LoadScene(world_, options_.sceneFile);
     if (!loaded) return std::move(loaded.errors);
+    if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
     // The manager reads the record when it prepares the level, before the first frame.
     if (options_.level) PlayerData::Get().Level = *options_.level;
     return errors;
 }
+
+void GameSession::End() { PlayerData::Get().FlushData(); }
 
 bool GameSession::Finished() const { return driver_ && driver_->finished(); }
 

@@ -42,6 +42,10 @@ public:
     // the content (or of the trace file); with faults, the game must not run.
     engine::ContentErrors Start();
 
+    // The end of the run (the window closed, a stop signal, the last requested level played): saves the
+    // record, so nothing changed since its last save is lost.
+    void End();
+
     // The requested number of levels has ended.
     bool Finished() const;
     int LevelsEnded() const;

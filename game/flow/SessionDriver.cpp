@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "game/flow/GameManager.h"
-#include "game/infra/SoundManager.h"
 #include "game/save/PlayerData.h"
+#include "game/screens/MainPage.h"
 
 namespace game {
 
@@ -16,11 +16,6 @@ void SessionDriver::Awake() { FlowLinks::SetScreenStandIn(this); }
 
 void SessionDriver::OnDestroy() { FlowLinks::SetScreenStandIn(nullptr); }
 
-void SessionDriver::Start() {
-    // The main page starts or stops the music by the saved switch before the first frame.
-    SoundManager::instance().PLayBGM(PlayerData::Get().musicOpen);
-}
-
 void SessionDriver::LateUpdate() {
     if (!GameManager::instance) return;
     const GameState state = GameManager::instance->gameState;
@@ -30,7 +25,12 @@ void SessionDriver::LateUpdate() {
 
 void SessionDriver::OnShowMainPage() {
     Invoke("StartGame", 0, [this] {
-        if (!finished() && GameManager::instance) GameManager::instance->StartGame();
+        if (finished() || !GameManager::instance) return;
+        if (MainPage::instance) {
+            MainPage::instance->tapToStart->Click();
+        } else {
+            GameManager::instance->StartGame();
+        }
     });
 }
 

@@ -1,5 +1,5 @@
-// The session's own component in the scene: counts the levels that end; in place of the main page it
-// starts the music by the saved switch and starts each level once prepared, and in place of the
+// The session's own component in the scene: counts the levels that end; it starts each level once
+// prepared, and in place of the
 // level-end screen it continues to the next level (see GameSession).
 #pragma once
 
@@ -20,7 +20,6 @@ public:
     bool finished() const { return levelsToPlay && levelsEnded_ >= *levelsToPlay; }
 
     void Awake() override;
-    void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 

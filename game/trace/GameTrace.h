@@ -1,6 +1,6 @@
 // The observer of the game that writes the trace: the level flow, the board and the round HUD report
-// what happened to it, as it happens, and it forms the event lines (see Trace). Events of later parts
-// join in the same form. With no trace open every report is one check and builds nothing.
+// what happened to it, as it happens, handing over plain values, and it forms the event lines (see
+// Trace); it knows no game class. With no trace open every report is one check and builds nothing.
 #pragma once
 
 #include <string>
@@ -11,8 +11,6 @@
 
 namespace game {
 
-class Board;
-
 class GameTrace {
 public:
     static void LevelPrepared(int level, std::string_view theme, int layout, int bots) {
@@ -21,9 +19,21 @@ public:
     static void RoundStart(int round) {
         Trace::Emit("round_start", [&] { return Trace::Fields{{"round", round}}; });
     }
-    // The platforms of the board's layout that show a picture after the deal.
-    static void PicturesDealt(std::string_view target, const Board& board) {
-        if (Trace::IsOpen()) WritePicturesDealt(target, board);
+    // One platform of the board's layout that shows a picture after the deal.
+    struct DealtPicture {
+        int index;
+        std::string_view picture;
+        bool target;
+    };
+    // `listDealt()` returns the dealt platforms (a range of DealtPicture), called only while tracing.
+    template <class ListDealt>
+    static void PicturesDealt(std::string_view target, ListDealt&& listDealt) {
+        Trace::Emit("pictures_dealt", [&] {
+            Trace::Fields platforms = Trace::Fields::array();
+            for (const DealtPicture& dealt : listDealt())
+                platforms.push_back({{"index", dealt.index}, {"picture", dealt.picture}, {"target", dealt.target}});
+            return Trace::Fields{{"target", target}, {"platforms", platforms}};
+        });
     }
     static void TargetRevealed(std::string_view picture) {
         Trace::Emit("target_revealed", [&] { return Trace::Fields{{"picture", picture}}; });
@@ -42,9 +52,6 @@ public:
     }
     static void LevelCompleted() { Trace::Emit("level_completed"); }
     static void LevelFailed() { Trace::Emit("level_failed"); }
-
-private:
-    static void WritePicturesDealt(std::string_view target, const Board& board);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 // The game's event trace: one JSON object per line, {"t": game seconds, "event": name, ...fields},
-// written and flushed as the event happens so that a killed run keeps every line before the kill.
+// written whole and at once as the event happens, at the end of whatever the file holds, so that a
+// killed run keeps every line before the kill and other writers to the same file never cut a line.
 // When no trace is open, reporting an event is one null check: the fields are built only when needed.
 #pragma once
 
@@ -14,7 +15,7 @@ class Trace {
 public:
     using Fields = nlohmann::ordered_json;  // keys stay in the order they are given
 
-    // Starts writing to `file` (replaced if it exists). False, logged, when it cannot be opened.
+    // Starts appending to `file` (created when missing). False, logged, when it cannot be opened.
     static bool Open(const std::filesystem::path& file);
     static void Close();
     static bool IsOpen() { return file_ != nullptr; }

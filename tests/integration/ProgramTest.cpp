@@ -6,7 +6,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -53,10 +56,55 @@ TEST(Program, BadCommandLinesExitTwoWithOneLineNamingTheFault) {
     }
 }
 
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
     const fs::path data = FreshFolder("headless");
-    const Outcome run = RunProgram("--headless --seconds 30 --seed 5 --data-dir " + data.string());
+    const fs::path trace = data / "trace.jsonl";
+    const Outcome run = RunProgram("--headless --autoplay --seconds 30 --seed 5 --trace " + trace.string() +
+                                   " --data-dir " + data.string());
     EXPECT_EQ(run.code, 0) << run.output;
+    // Rounds report something at least every 3.3 s, so the last event shows how long the game ran.
+    const std::vector<std::string> lines = Lines(trace);
+    ASSERT_FALSE(lines.empty());
+    const double last = nlohmann::json::parse(lines.back())["t"].get<double>();
+    EXPECT_GT(last, 30 - 3.5);
+    EXPECT_LE(last, 30);
+}
+
+// With standard output and standard error sent to one file, the trace on /dev/stdout goes on after what
+// was there and the log lines fall between trace lines, never inside one.
+TEST(Program, TraceSharingAFileWithTheLogKeepsEveryLineWhole) {
+    const fs::path data = FreshFolder("shared-output");
+    const fs::path out = data / "out.txt";
+    const std::string command = "(echo before; " MATCHFALL_BINARY_DIR "/app/matchfall --headless --autoplay "
+                                "--levels 2 --seed 3 --trace /dev/stdout --data-dir " + data.string() + ") > " +
+                                out.string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::vector<std::string> lines = Lines(out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "before");
+    int traceLines = 0, logLines = 0, levelsEnded = 0;
+    for (const std::string& line : lines) {
+        if (line.rfind("[", 0) == 0) {
+            ++logLines;
+            EXPECT_EQ(line.find("\"event\""), std::string::npos) << line;
+            continue;
+        }
+        if (line == "before") continue;
+        const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(event.is_object() && event.contains("t") && event.contains("event")) << line;
+        ++traceLines;
+        levelsEnded += event["event"] == "level_completed" || event["event"] == "level_failed";
+    }
+    EXPECT_GT(logLines, 10);
+    EXPECT_GT(traceLines, 20);
+    EXPECT_EQ(levelsEnded, 2);
 }
 
 TEST(Program, MissingContentExitsThreeNamingTheFile) {

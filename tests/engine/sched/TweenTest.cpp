@@ -2,6 +2,8 @@
 // that die.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,27 @@ TEST(Tweens, DefaultEaseAtHalfTimeIsThreeQuartersOfTheWay) {
     world.tweens().To([&] { return v; }, [&](float x) { v = x; }, 100.0f, 1.0f);
     world.Frame(0.5f);
     EXPECT_NEAR(v, 75.0f, 1e-3);
+}
+
+// A counter that counts up: whole numbers only, never going back, the nearest integer of the eased value,
+// the exact end, and values near the ends of int's range without overflow.
+TEST(Tweens, IntegerTweenRoundsEachStepAndEndsOnTheEnd) {
+    struct Case {
+        int start, end;
+    };
+    for (const Case c : {Case{100, 190}, Case{190, 100}, Case{-2147483647, 2147483600}}) {
+        engine::World world;
+        int v = c.start;
+        std::vector<int> seen;
+        world.tweens().To([&] { return v; }, [&](int x) { v = x; seen.push_back(x); }, c.end, 1.5f);
+        world.Frame(0.75f);
+        const double eased = c.start + (static_cast<double>(c.end) - c.start) * 0.75;
+        EXPECT_EQ(v, static_cast<int>(std::lround(eased))) << c.start << " to " << c.end;
+        world.Advance(60, 1.0f / 60.0f);
+        EXPECT_EQ(v, c.end);
+        EXPECT_TRUE(c.end > c.start ? std::is_sorted(seen.begin(), seen.end())
+                                    : std::is_sorted(seen.rbegin(), seen.rend()));
+    }
 }
 
 TEST(Tweens, KillStopsWithoutCompletingAndFromStartsAtTheValue) {

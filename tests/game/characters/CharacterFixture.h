@@ -71,6 +71,7 @@ public:
     TraceFile()
         : file_(std::filesystem::temp_directory_path() /
                 ("matchfall-chars-" + std::to_string(::getpid()) + ".jsonl")) {
+        std::filesystem::remove(file_);  // the trace appends
         game::Trace::Open(file_);
     }
     ~TraceFile() {

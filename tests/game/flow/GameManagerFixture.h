@@ -91,6 +91,7 @@ public:
 class TraceCapture {
 public:
     TraceCapture() : file_(std::filesystem::temp_directory_path() / ("matchfall-trace-" + std::to_string(::getpid()) + ".jsonl")) {
+        std::filesystem::remove(file_);  // the trace appends
         game::Trace::Open(file_);
     }
     ~TraceCapture() {

@@ -1,0 +1,9 @@
+#include "game/screens/ScreenLinks.h"
+
+namespace game::ScreenLinks {
+
+void OpenShop() {}
+
+void PlayInterstitial() {}
+
+}  // namespace game::ScreenLinks
