@@ -30,7 +30,7 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) does not make the game jump by more than this.
 constexpr float kMaxFrame = 0.1f;
 // Frames per second while paused or in the background: enough to keep the picture alive, little CPU.
-constexpr int kIdleRate = 10;
+constexpr int kIdleRate = 5;
 // The longest the loop sleeps at once, so that a stop request is seen soon.
 constexpr auto kLongestNap = std::chrono::milliseconds(20);
 
@@ -206,12 +206,18 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
         // Pointers land in the picture between the bars, measured in window coordinates.
         const ViewRect view = FitAspect(window_->width(), window_->height(), kCanvasAspect);
         input_->SetView(view.x, view.y, view.width, view.height, window_->width(), window_->height());
+        if (!(view == view_)) {
+            view_ = view;
+            Log::Info("window: " + std::to_string(window_->width()) + "x" + std::to_string(window_->height()) +
+                      ", picture " + std::to_string(view.width) + "x" + std::to_string(view.height) + " at " +
+                      std::to_string(view.x) + "," + std::to_string(view.y));
+        }
         const auto now = std::chrono::steady_clock::now();
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
         last = now;
         if (screenshotRun) dt = kFixedFrame;
         if (paused_) {
-            renderer_->Render();  // keep the picture while time stands still
+            renderer_->Redraw();  // keep the picture while time stands still
         } else {
             world_->Frame(dt);
         }

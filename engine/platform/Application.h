@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/render/ViewRect.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     bool paused_ = false;
     bool focused_ = true;
+    ViewRect view_;  // the picture's place in the window, as last logged
 };
 
 }  // namespace engine

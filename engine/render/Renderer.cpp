@@ -314,7 +314,23 @@ void Renderer::Render() {
     }
     stats_.cameras = static_cast<int>(cameras.size() + targetCameras.size());
     ShowScene();
+    FinishFrame();
+}
 
+void Renderer::Redraw() {
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
+    // A window of another size needs the scene drawn at its size.
+    if (!scene_.framebuffer() || std::max(w, 1) != windowWidth_ || std::max(h, 1) != windowHeight_) {
+        Render();
+        return;
+    }
+    stats_ = {};
+    ShowScene();
+    FinishFrame();
+}
+
+void Renderer::FinishFrame() {
     ResetState();
     for (size_t i = 0; i < overlays_.size(); ++i) {
         const Overlay overlay = overlays_[i].second;  // a copy: an overlay may remove itself
@@ -636,6 +652,7 @@ void Renderer::ShowScene() {
     smoothProgram_.Set("uScene", 0);
     smoothProgram_.Set("uTexel", Vec2{1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)});
     smoothProgram_.Set("uSmooth", options_.smoothEdges ? 1.0f : 0.0f);
+    smoothProgram_.Set("uOrigin", Vec2{static_cast<float>(view_.x), static_cast<float>(view_.y)});
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.colorTexture());
     glBindVertexArray(skyVao_);

@@ -81,6 +81,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Render() override;
+    // Shows the last drawn scene again with the overlays drawn anew, for a world that stands still
+    // (paused): a fraction of a frame's cost. A window that changed size gets a whole frame instead.
+    void Redraw();
 
     // Drawn after the 3D pass every frame, in the order added; returns an id for RemoveOverlay.
     int AddOverlay(Overlay overlay);
@@ -129,6 +132,8 @@ private:
     void DrawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up, size_t offset);
     // The scene image onto the default framebuffer, edges smoothed.
     void ShowScene();
+    // The overlays, then the frame's bookkeeping (unused textures, GL errors).
+    void FinishFrame();
     void SetLighting(GlProgram& program, Vec3 eye);
     void ResetState();
 

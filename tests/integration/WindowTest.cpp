@@ -1,0 +1,144 @@
+// The desktop window as a player meets it, on a 1280 × 1024 X screen (Xvfb): the first window fits
+// the display, a landscape window keeps the portrait picture between bars, F11 draws at the full
+// screen's size, a paused window uses little CPU, and SIGTERM or SIGINT ends a running game at once
+// with exit code 0, windowed or headless.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FreshFolder(const std::string& name) {
+    const fs::path dir = fs::temp_directory_path() / ("matchfall-window-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::string Capture(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer{};
+    while (size_t n = fread(buffer.data(), 1, buffer.size(), pipe)) out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+bool Have(const char* program) { return Capture(std::string("command -v ") + program).size() > 0; }
+
+TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
+    for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
+        if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
+    const fs::path data = FreshFolder("session");
+    const std::string output = Capture("xvfb-run -a -s '-screen 0 1280x1024x24' " MATCHFALL_SOURCE_DIR
+                                       "/tests/integration/window-session.sh " MATCHFALL_BINARY_DIR
+                                       "/app/matchfall " + data.string() + " 2>&1");
+    std::multimap<std::string, std::string> seen;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t space = line.find(' '); space != std::string::npos)
+            seen.emplace(line.substr(0, space), line.substr(space + 1));
+    const auto one = [&](const std::string& key) {
+        const auto it = seen.find(key);
+        return it == seen.end() ? std::string("(none)") : it->second;
+    };
+    ASSERT_EQ(one("screen"), "1280x1024") << output;
+    // The largest 9:16 window within 90 % of the screen's 1024 rows.
+    int w = 0, h = 0;
+    ASSERT_EQ(std::sscanf(one("first").c_str(), "%dx%d", &w, &h), 2) << output;
+    EXPECT_LE(h, 1024 * 9 / 10);
+    EXPECT_GE(h, 1024 * 9 / 10 - 2);
+    EXPECT_LT(w, h);
+    // Landscape and full screen: the picture keeps the canvas's shape, centred between bars, at the
+    // size the window has.
+    std::vector<std::string> pictures;
+    for (auto [it, end] = seen.equal_range("picture"); it != end; ++it) pictures.push_back(it->second);
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "1280x720 405x720 at 437,0"), pictures.end()) << output;
+    EXPECT_NE(std::find(pictures.begin(), pictures.end(), "1280x1024 576x1024 at 352,0"), pictures.end()) << output;
+    EXPECT_EQ(one("paused"), "yes") << output;
+    // Paused, the window draws a few frames a second from the last scene image: under a fifth of one
+    // core over 5 s on the software renderer (it drew at 50-70 % of a core before).
+    EXPECT_LT(std::stoi(one("paused-cpu-percent") == "(none)" ? "100" : one("paused-cpu-percent")), 20) << output;
+    EXPECT_EQ(one("exit"), "0") << output;
+    EXPECT_LE(std::stoi(one("exit-ms") == "(none)" ? "100000" : one("exit-ms")), 500) << output;
+}
+
+struct Stop {
+    const char* what;
+    int signal;
+    std::vector<std::string> arguments;
+    std::vector<std::string> environment;  // added to the test's own
+};
+
+TEST(Window, ASignalEndsARunningGameWithinHalfASecondWithExitZero) {
+    const fs::path data = FreshFolder("signal");
+    const std::vector<Stop> stops = {
+        {"SIGTERM, headless", SIGTERM, {"--headless", "--autoplay"}, {}},
+        {"SIGINT, headless", SIGINT, {"--headless", "--autoplay"}, {}},
+        {"SIGTERM, windowed", SIGTERM, {"--autoplay"}, {"DISPLAY="}},
+        {"SIGINT, windowed", SIGINT, {"--autoplay"}, {"DISPLAY="}},
+    };
+    for (const Stop& stop : stops) {
+        std::vector<std::string> args = {MATCHFALL_BINARY_DIR "/app/matchfall", "--data-dir", data.string(), "--seed", "3"};
+        args.insert(args.end(), stop.arguments.begin(), stop.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0 || stop.environment.empty()) env.emplace_back(*e);
+        env.insert(env.end(), stop.environment.begin(), stop.environment.end());
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()), 0) << stop.what;
+        posix_spawn_file_actions_destroy(&quiet);
+        // Well into play: the level is loaded and rounds are running.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << stop.what << ": the game ended on its own";
+        const auto sent = std::chrono::steady_clock::now();
+        kill(pid, stop.signal);
+        pid_t done = 0;
+        while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        if (done == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            ADD_FAILURE() << stop.what << ": still running 5 s after the signal";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status)) << stop.what << ": ended by the signal itself";
+        if (WIFEXITED(status)) {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << stop.what;
+        }
+        EXPECT_LE(seconds, 0.5) << stop.what;
+    }
+}
+
+}  // namespace
