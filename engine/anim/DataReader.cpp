@@ -74,8 +74,11 @@ float Number(const json& value, const std::string& where) {
 
 int Integer(const json& value, const std::string& where) {
     if (!value.is_number_integer()) Fail(where, "expected a whole number, found " + value.dump());
+    // Checked as written: 18446744073709551615 read as a long long would be -1.
+    const bool inRange = value.is_number_unsigned() ? value.get<unsigned long long>() <= 1000000
+                                                    : value.get<long long>() >= -1000000 && value.get<long long>() <= 1000000;
+    if (!inRange) Fail(where, "number out of range: " + value.dump());
     const auto i = value.get<long long>();
-    if (i < -1000000 || i > 1000000) Fail(where, "number out of range: " + value.dump());
     return static_cast<int>(i);
 }
 

@@ -10,7 +10,9 @@ bool ReadNumbers(const Json& json, float* out, size_t min, size_t max, const cha
                  FieldReader& reader) {
     const bool sized = json.is_array() && json.size() >= min && json.size() <= max;
     bool numbers = sized;
-    for (size_t i = 0; numbers && i < json.size(); ++i) numbers = json[i].is_number();
+    for (size_t i = 0; numbers && i < json.size(); ++i)
+        numbers = json[i].is_number() &&
+                  std::fabs(json[i].get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
     if (!numbers) {
         reader.Fail(std::string("expected ") + expected + ", got " + DescribeJson(json));
         return false;

@@ -150,7 +150,9 @@ struct FieldType<E> {
                 out = *value;
                 return;
             }
-        } else if (json.is_number_integer() && std::in_range<Underlying>(json.get<long long>())) {
+        } else if (json.is_number_integer() &&
+                   (json.is_number_unsigned() ? std::in_range<Underlying>(json.get<unsigned long long>())
+                                              : std::in_range<Underlying>(json.get<long long>()))) {
             const E value = static_cast<E>(json.get<Underlying>());
             if (!EnumName(value).empty()) {
                 out = value;

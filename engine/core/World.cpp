@@ -6,6 +6,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
 
 namespace engine {
 namespace {
@@ -490,6 +491,8 @@ void World::Frame(float dt) {
     // Per-frame steps, then timed sequences, delayed calls and tweens.
     RunPendingStarts();
     Step(&Component::Update, kNoUpdate, updateSteppers_, "Update");
+    // Work other threads handed over (answers of the native ad manager) sees the same frame as a sequence.
+    MainThreadQueue::Drain();
     scheduler_.ResumeFrame();
     scheduler_.RunDelayedCalls();
     tweens_.Update(dt);

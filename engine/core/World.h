@@ -3,8 +3,9 @@
 // applied at one point; destroy-now happens at once and is safe during iteration.
 //
 // Frame order: input; fixed steps of 0.02 s for the accumulated time (component fixed steps, physics
-// step, contact callbacks); per-frame steps; timed sequences resume; delayed calls; tweens; animation;
-// late per-frame steps; rendering; end-of-frame waits resume; end-of-frame destroys.
+// step, contact callbacks); per-frame steps; work posted from other threads; timed sequences resume;
+// delayed calls; tweens; animation; late per-frame steps; rendering; end-of-frame waits resume;
+// end-of-frame destroys.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,21 @@
 #include <vector>
 
 namespace engine {
+namespace {
+
+// A layer number as written, or -1 for any other value: the check is made on the number itself, so
+// that 4294967296 is not taken for the 0 it would be as an int.
+int LayerNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned()) {
+        const auto n = value.get<uint64_t>();
+        return n < LayerMatrix::kLayers ? static_cast<int>(n) : -1;
+    }
+    if (!value.is_number_integer()) return -1;
+    const auto n = value.get<int64_t>();
+    return n >= 0 && n < LayerMatrix::kLayers ? static_cast<int>(n) : -1;
+}
+
+}  // namespace
 
 LayerMatrix::LayerMatrix() {
     rows_.fill(0xFFFFFFFFu);
@@ -71,11 +86,12 @@ DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::str
         const json& layers = doc["layers"];
         if (!layers.is_object()) return Result::Fail(source + ": \"layers\" must map names to layer numbers");
         for (const auto& [name, number] : layers.items()) {
-            if (!number.is_number_integer() || number.get<int>() < 0 || number.get<int>() >= kLayers)
+            const int layer = LayerNumber(number);
+            if (layer < 0)
                 return Result::Fail(source + ": layers." + name + ": must be a layer number from 0 to 31");
             if (name.empty() || name == "*")
                 return Result::Fail(source + ": layers: \"" + name + "\" cannot name a layer");
-            std::string& slot = matrix.names_[number.get<size_t>()];
+            std::string& slot = matrix.names_[static_cast<size_t>(layer)];
             if (!slot.empty())
                 return Result::Fail(source + ": layers." + name + ": layer " + number.dump() +
                                     " is already named \"" + slot + "\"");
@@ -86,8 +102,8 @@ DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::str
     // A layer reference: a name from "layers", a number 0..31, or "*" for all (returned as -2).
     auto layerOf = [&](const json& ref, int& out) -> bool {
         if (ref.is_number_integer()) {
-            out = ref.get<int>();
-            return out >= 0 && out < kLayers;
+            out = LayerNumber(ref);
+            return out >= 0;
         }
         if (!ref.is_string()) return false;
         const std::string s = ref.get<std::string>();

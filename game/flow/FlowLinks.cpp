@@ -1,5 +1,6 @@
 #include "game/flow/FlowLinks.h"
 
+#include "game/ads/AdsController.h"
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
 #include "game/screens/MainPage.h"
@@ -11,7 +12,7 @@ ScreenStandIn* screenStandIn = nullptr;
 
 void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
 
-void InitAds() {}
+void InitAds() { AdsController::instance().InitAds(); }
 
 void ShowMainPage() {
     if (MainPage::instance) MainPage::instance->ShowMainPage();

@@ -1,7 +1,6 @@
 // The calls the level flow makes into the screens, advertising, the joystick, the cameras and the sound,
-// each in one place. The main page, the level-end screen and the advertisement facade are not part of
-// the game yet: until each lands, its call here does nothing, except that a run may stand in for the two
-// screens (see ScreenStandIn).
+// each in one place. The main page and the level-end screen are not part of the game yet: until each
+// lands, its call here does nothing, except that a run may stand in for the two screens (see ScreenStandIn).
 #pragma once
 
 #include <string_view>

@@ -1,5 +1,7 @@
 #include "game/flow/GameDefine.h"
 
+#include <cstdint>
+
 namespace game {
 
 int GameDefine::GetShowBoardImageAmount(int /*roundId*/, int boardAmount) {
@@ -12,7 +14,7 @@ int GameDefine::GetEnemyAmount(int boardAmount) {
 
 int GameDefine::GetBoardLayoutKey(int level, int /*roundId*/) {
     if (level == 1) return 3;
-    const int band = ((level - 1) / 5) % 3;
+    const auto band = static_cast<int>(((int64_t{level} - 1) / 5) % 3);
     return InitRSConfig(band).Roll(false);
 }
 

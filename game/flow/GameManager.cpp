@@ -66,9 +66,10 @@ void GameManager::Awake() {
 void GameManager::Start() { ReadyScene(); }
 
 LevelThemeType GameManager::CaluateLevelThemeType(int info) {
-    // A non-negative remainder, so that a damaged saved level still names a theme.
-    const int themes = static_cast<int>(LevelThemeType::Max);
-    return static_cast<LevelThemeType>((((info - 1) / 5) % themes + themes) % themes);
+    // A non-negative remainder, so that a damaged saved level still names a theme; 64-bit, so that the
+    // lowest saved level has a level before it.
+    const int64_t themes = static_cast<int64_t>(LevelThemeType::Max);
+    return static_cast<LevelThemeType>((((int64_t{info} - 1) / 5) % themes + themes) % themes);
 }
 
 void GameManager::ReadyScene() {

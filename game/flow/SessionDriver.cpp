@@ -7,11 +7,6 @@
 
 namespace game {
 
-namespace {
-// The level group of the progress bar: cellProgess runs 0 to 4.
-constexpr int kLastCell = 4;
-}  // namespace
-
 void SessionDriver::Awake() { FlowLinks::SetScreenStandIn(this); }
 
 void SessionDriver::OnDestroy() { FlowLinks::SetScreenStandIn(nullptr); }
@@ -40,12 +35,7 @@ void SessionDriver::OnShowResult(bool isWin, float invokeResult) {
 
 void SessionDriver::Continue(bool isWin) {
     if (finished() || !GameManager::instance) return;
-    if (isWin) {
-        PlayerData& record = PlayerData::Get();
-        ++record.cellProgess;
-        ++record.Level;
-        if (record.cellProgess > kLastCell) record.cellProgess = 0;
-    }
+    if (isWin) PlayerData::Get().RaiseLevel();
     GameManager::instance->ReadyScene();
 }
 

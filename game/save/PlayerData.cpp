@@ -75,6 +75,12 @@ int32_t PlayerData::SetSkinAdGetProgress(const std::string& skinName, int32_t /*
     return GetSkinAdGetProgress(skinName);
 }
 
+void PlayerData::RaiseLevel() {
+    constexpr int32_t kLastCell = 4;
+    if (Level < std::numeric_limits<int32_t>::max()) ++Level;
+    cellProgess = cellProgess >= kLastCell ? 0 : cellProgess + 1;
+}
+
 std::string PlayerData::ToJson() const {
     nlohmann::ordered_json object;
     object["Level"] = Level;

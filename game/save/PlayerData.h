@@ -39,6 +39,9 @@ public:
     // Counts one more watched advertisement toward the skin and returns the new count. The amount is
     // not read: every call counts one.
     int32_t SetSkinAdGetProgress(const std::string& skinName, int32_t amount1);
+    // After a win: the next level, and the next place in the group of five (0 after the last). A saved
+    // level at the top of its range stays there.
+    void RaiseLevel();
 
     // The stored text: compact JSON, members in declaration order, the advertisement counts left out.
     std::string ToJson() const;

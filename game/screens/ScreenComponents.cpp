@@ -4,6 +4,8 @@
 #include "game/screens/FadeCanvas.h"
 #include "game/screens/FlyCoinsEffect.h"
 #include "game/screens/MainPage.h"
+#include "game/screens/RoteCtrl.h"
+#include "game/screens/SkinRewardCtrl.h"
 
 namespace game {
 
@@ -12,6 +14,8 @@ void RegisterScreenComponents() {
     ComponentRegistry::Register<MainPage>("MainPage");
     ComponentRegistry::Register<FlyCoinsEffect>("FlyCoinsEffect");
     ComponentRegistry::Register<FadeCanvas>("FadeCanvas");
+    ComponentRegistry::Register<SkinRewardCtrl>("SkinRewardCtrl");
+    ComponentRegistry::Register<RoteCtrl>("RoteCtrl");
 }
 
 }  // namespace game

@@ -109,6 +109,25 @@ void DynamicsWorld::AddPredictiveContact(btRigidBody& body, const SweepHit& hit,
     added.m_positionWorldOnB = worldPointB;
 }
 
+void DynamicsWorld::ReleasePredictiveContactsOf(const btCollisionObject& object) {
+    for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+        btPersistentManifold* manifold = m_predictiveManifolds[i];
+        if (manifold->getBody0() != &object && manifold->getBody1() != &object) continue;
+        m_dispatcher1->releaseManifold(manifold);
+        m_predictiveManifolds.removeAtIndex(i);
+    }
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    ReleasePredictiveContactsOf(*body);
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::removeCollisionObject(btCollisionObject* object) {
+    ReleasePredictiveContactsOf(*object);
+    btDiscreteDynamicsWorld::removeCollisionObject(object);
+}
+
 void DynamicsWorld::updateAabbs() {
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* object = m_collisionObjects[i];

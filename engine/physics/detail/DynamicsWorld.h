@@ -25,6 +25,11 @@ public:
     // span its pose and its predicted pose.
     void UpdateBounds(btCollisionObject& object);
 
+    // Leaving the world also drops the predictive contacts of the last step that name the object: they
+    // live until the next step, and whoever walks the contacts meanwhile would meet a freed object.
+    void removeRigidBody(btRigidBody* body) override;
+    void removeCollisionObject(btCollisionObject* object) override;
+
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
@@ -46,6 +51,7 @@ private:
     void AddPredictiveContact(btRigidBody& body, const SweepHit& hit, const btVector3& predicted);
     // Where the body ends the step: its predicted pose, cut short by a sweep when it moves fast.
     void Integrate(int index, btRigidBody& body, btScalar timeStep);
+    void ReleasePredictiveContactsOf(const btCollisionObject& object);
 
     struct Rotation {
         const btRigidBody* body = nullptr;

@@ -107,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{R"({"label": 5})", "label", "expected a text"},
                       BadValue{R"({"size": [1]})", "size", "expected [x, y]"},
                       BadValue{R"({"offset": [1, 2, "3"]})", "offset", "expected [x, y, z]"},
+                      BadValue{R"({"offset": [1, 1e300, 0]})", "offset", "expected [x, y, z]"},
                       BadValue{R"({"tilt": [0, 0, 0, 1]})", "tilt", "Euler angles in degrees"},
                       BadValue{R"({"tint": "#12345"})", "tint", "expected a colour"},
                       BadValue{R"({"tint": "#gg0000"})", "tint", "expected a colour"},

@@ -1,5 +1,5 @@
 // The dynamics world's own bounds: bit for bit the bounds Bullet works out for a fast body of each shape,
-// one that turns in the step and one that does not.
+// one that turns in the step and one that does not; and no contact outliving an object that left.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -57,6 +57,38 @@ TEST(DynamicsWorld, FastBodyBoundsAreBulletsBitForBit) {
                 << shape->getName() << " " << i;
         }
         scene.dynamics.removeRigidBody(&body);
+    }
+}
+
+// A fast ball's predictive contact with the box in its way lives on after the step; once either leaves
+// the world, no contact may still name it (waking those touching a leaving body reads them).
+TEST(DynamicsWorld, NoContactNamesAnObjectThatLeftTheWorld) {
+    for (const bool ballLeaves : {false, true}) {
+        Scene scene;
+        btBoxShape boxShape(btVector3(1, 0.05f, 1));
+        btSphereShape ballShape(0.1f);
+        btRigidBody box(0, nullptr, &boxShape);
+        btRigidBody ball(1, nullptr, &ballShape);
+        ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.5f, 0)));
+        ball.setLinearVelocity(btVector3(0, -40, 0));
+        ball.setCcdMotionThreshold(0.05f);
+        ball.setCcdSweptSphereRadius(0.08f);
+        scene.dynamics.addRigidBody(&box);
+        scene.dynamics.addRigidBody(&ball);
+        scene.dynamics.stepSimulation(0.02f, 0);
+        const auto names = [&](const btCollisionObject& object) {
+            for (int i = 0; i < scene.dispatcher.getNumManifolds(); ++i) {
+                const btPersistentManifold* m = scene.dispatcher.getManifoldByIndexInternal(i);
+                if (m->getBody0() == &object || m->getBody1() == &object) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(names(box)) << "the step made no contact to test with";
+        btRigidBody& leaving = ballLeaves ? ball : box;
+        scene.dynamics.removeRigidBody(&leaving);
+        EXPECT_FALSE(names(leaving)) << (ballLeaves ? "ball" : "box");
+        scene.dynamics.removeRigidBody(ballLeaves ? &box : &ball);
+        EXPECT_EQ(scene.dispatcher.getNumManifolds(), 0);
     }
 }
 

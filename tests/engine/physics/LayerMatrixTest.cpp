@@ -42,6 +42,11 @@ TEST(LayerMatrixTest, FaultyFilesNameTheFileAndTheFault) {
         {"{\"ignore\": [[1]]}", "ignore[0]: expected a pair"},
         {"{\"ignore\": [[1, 32]]}", "unknown layer 32"},
         {"{\"layers\": {\"A\": 40}}", "layers.A: must be a layer number from 0 to 31"},
+        // Numbers that an int would cut to a layer in range.
+        {"{\"layers\": {\"A\": 4294967296}}", "layers.A: must be a layer number from 0 to 31"},
+        {"{\"layers\": {\"A\": -4294967295}}", "layers.A: must be a layer number from 0 to 31"},
+        {"{\"layers\": {\"A\": 18446744073709551615}}", "layers.A: must be a layer number from 0 to 31"},
+        {"{\"ignore\": [[4294967297, 2]]}", "unknown layer 4294967297"},
         {"{\"layers\": {\"A\": 1, \"B\": 1}}", "already named"},
         {"{\"layer\": {}}", "unknown field \"layer\""},
         {"{\"ignore\": [[1, 2]]", "not valid JSON"},

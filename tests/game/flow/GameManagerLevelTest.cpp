@@ -2,6 +2,7 @@
 // and in test mode; the end of a level; the wiped store.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 
@@ -22,7 +23,10 @@ TEST(GameManagerLevel, LevelNumbersChooseThemeBoardBillboardAndHeads) {
         const char* nextHead;
     };
     for (const Case c : {Case{1, LevelThemeType::Default, "head_Meadow"}, Case{6, LevelThemeType::Meadow, "head_Canyon"},
-                         Case{30, LevelThemeType::Volcano, "head_Default"}, Case{31, LevelThemeType::Default, "head_Meadow"}}) {
+                         Case{30, LevelThemeType::Volcano, "head_Default"}, Case{31, LevelThemeType::Default, "head_Meadow"},
+                         // A damaged saved level still names a theme, with no overflow on the way.
+                         Case{INT32_MIN, LevelThemeType::Volcano, "head_Default"},
+                         Case{INT32_MAX, LevelThemeType::Meadow, "head_Canyon"}}) {
         SCOPED_TRACE("level " + std::to_string(c.level));
         FlowWorld scene(SceneOptions{.level = c.level});
         scene.FirstFrame();

@@ -231,6 +231,22 @@ std::string RandomBytes(size_t size) {
     return out;
 }
 
+TEST_F(PlayerDataTest, AWinRaisesTheLevelAndWrapsTheGroupOverTheWholeRangeOfSavedValues) {
+    struct Case {
+        int32_t level, cell, nextLevel, nextCell;
+    };
+    constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+    for (const Case c : {Case{1, 0, 2, 1}, Case{5, 4, 6, 0}, Case{kMax, kMax, kMax, 0}, Case{kMax - 1, 3, kMax, 4},
+                         Case{kMin, kMin, kMin + 1, kMin + 1}, Case{-1, -1, 0, 0}}) {
+        PlayerData record;
+        record.Level = c.level;
+        record.cellProgess = c.cell;
+        record.RaiseLevel();
+        EXPECT_EQ(record.Level, c.nextLevel) << c.level;
+        EXPECT_EQ(record.cellProgess, c.nextCell) << c.cell;
+    }
+}
+
 TEST_F(PlayerDataTest, UnreadableTextsGiveDefaultsWithBothFailureWarnings) {
     const std::string bomb = CommandOutput("head -c 16777216 /dev/zero | bzip2 -9 | base64 -w0");
     const std::string validButHuge = game::CompressUtility::CompressString(
