@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -97,7 +99,9 @@ TEST(Window, ASignalEndsARunningGameWithinHalfASecondWithExitZero) {
         {"SIGINT, windowed", SIGINT, {"--autoplay"}, {"DISPLAY="}},
     };
     for (const Stop& stop : stops) {
-        std::vector<std::string> args = {MATCHFALL_BINARY_DIR "/app/matchfall", "--data-dir", data.string(), "--seed", "3"};
+        const fs::path trace = data / (std::to_string(stop.signal) + stop.arguments.front() + ".jsonl");
+        std::vector<std::string> args = {MATCHFALL_BINARY_DIR "/app/matchfall", "--data-dir", data.string(),
+                                         "--seed", "3", "--trace", trace.string()};
         args.insert(args.end(), stop.arguments.begin(), stop.arguments.end());
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
@@ -117,8 +121,14 @@ TEST(Window, ASignalEndsARunningGameWithinHalfASecondWithExitZero) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), envp.data()), 0) << stop.what;
         posix_spawn_file_actions_destroy(&quiet);
-        // Well into play: the level is loaded and rounds are running.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Well into play: the first round has dealt its pictures (however long the start took).
+        const auto started = std::chrono::steady_clock::now();
+        const auto dealt = [&] {
+            std::ifstream in(trace);
+            return std::string(std::istreambuf_iterator<char>(in), {}).find("pictures_dealt") != std::string::npos;
+        };
+        while (!dealt() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << stop.what << ": the game ended on its own";
         const auto sent = std::chrono::steady_clock::now();
