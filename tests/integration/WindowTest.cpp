@@ -44,6 +44,16 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
+// The sanitizers make every frame and the teardown several times slower; the bound is for the game
+// as it ships.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr double kStopBound = 2.0;
+constexpr int kPausedCpuBound = 60;
+#else
+constexpr int kPausedCpuBound = 20;
+constexpr double kStopBound = 0.5;
+#endif
+
 bool Have(const char* program) { return Capture(std::string("command -v ") + program).size() > 0; }
 
 TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
@@ -78,9 +88,10 @@ TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
     EXPECT_EQ(one("paused"), "yes") << output;
     // Paused, the window draws a few frames a second from the last scene image: under a fifth of one
     // core over 5 s on the software renderer (it drew at 50-70 % of a core before).
-    EXPECT_LT(std::stoi(one("paused-cpu-percent") == "(none)" ? "100" : one("paused-cpu-percent")), 20) << output;
+    EXPECT_LT(std::stoi(one("paused-cpu-percent") == "(none)" ? "100" : one("paused-cpu-percent")), kPausedCpuBound)
+        << output;
     EXPECT_EQ(one("exit"), "0") << output;
-    EXPECT_LE(std::stoi(one("exit-ms") == "(none)" ? "100000" : one("exit-ms")), 500) << output;
+    EXPECT_LE(std::stoi(one("exit-ms") == "(none)" ? "100000" : one("exit-ms")), kStopBound * 1000) << output;
 }
 
 struct Stop {
@@ -147,7 +158,7 @@ TEST(Window, ASignalEndsARunningGameWithinHalfASecondWithExitZero) {
         if (WIFEXITED(status)) {
             EXPECT_EQ(WEXITSTATUS(status), 0) << stop.what;
         }
-        EXPECT_LE(seconds, 0.5) << stop.what;
+        EXPECT_LE(seconds, kStopBound) << stop.what;
     }
 }
 

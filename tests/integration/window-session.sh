@@ -22,8 +22,9 @@ xdotool key F11
 sleep 1
 echo "windowed $(geometry)"
 xdotool key Escape
-sleep 1
+for _ in $(seq 50); do grep -q "Paused" "$data/game.log" && break; sleep 0.2; done
 grep -q "Paused" "$data/game.log" && echo "paused yes"
+sleep 1
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 t0=$(ticks)
 sleep 5
