@@ -2,9 +2,10 @@
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
 // windowed it follows the clock, pumps SDL events, draws and swaps, at most at the display's refresh
-// rate (a few frames a second while paused or in the background), the picture kept at the canvas's
-// portrait shape with bars. A screenshot run renders a fixed number of 1/60 s frames and writes the
-// last one as a PNG. SIGTERM and SIGINT end either loop the normal way, with exit code 0.
+// rate (a few frames a second while paused), the picture kept at the canvas's portrait shape with
+// bars. A screenshot run renders a fixed number of 1/60 s frames and writes the last one as a PNG.
+// SIGTERM and SIGINT end either loop the normal way, with exit code 0. With a window, the immediate-mode window
+// (the on-screen log) gets the window's events and is drawn after the UI.
 #pragma once
 
 #include <chrono>
@@ -14,11 +15,15 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PauseControl.h"
+#include "engine/platform/StartupReport.h"
 #include "engine/render/ViewRect.h"
 
 namespace engine {
 
 class AnimationSystem;
+class ImmediateWindow;
 class InputSystem;
 class PhysicsWorld;
 class UiSystem;
@@ -45,6 +50,8 @@ public:
 
     // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
     static std::filesystem::path ContentRoot();
+    // The game's physics settings, layers and pieces aside (those are content, read by Start).
+    static PhysicsSettings GamePhysics(bool headless);
 
     // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
     // device is an error only for a screenshot; a content file that cannot load always is.
@@ -55,6 +62,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -78,8 +87,9 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
-    bool paused_ = false;
-    bool focused_ = true;
+    std::unique_ptr<ImmediateWindow> immediate_;
+    PauseControl pause_;
+    StartupReport startup_;
     ViewRect view_;  // the picture's place in the window, as last logged
 };
 

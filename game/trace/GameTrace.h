@@ -51,6 +51,22 @@ public:
         Trace::Emit("character_fell", [&] { return Trace::Fields{{"role", role}}; });
     }
     static void LevelCompleted() { Trace::Emit("level_completed"); }
+    // A screen came up: "main", "win", "fail", "skin_claim".
+    static void Screen(std::string_view name) {
+        Trace::Emit("screen", [&] { return Trace::Fields{{"name", name}}; });
+    }
+    // The balance changed by delta to coins.
+    static void Coins(int coins, int delta) {
+        Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
+    }
+    // A skin became the player's: "reward" (the level steps' claim), "coins", "video" or "ads" (the shop).
+    static void SkinGranted(std::string_view skin, std::string_view how) {
+        Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", skin}, {"how", how}}; });
+    }
+    // The player's record reached the disk.
+    static void Saved(int level, int coins) {
+        Trace::Emit("saved", [&] { return Trace::Fields{{"level", level}, {"coins", coins}}; });
+    }
     static void LevelFailed() { Trace::Emit("level_failed"); }
 };
 

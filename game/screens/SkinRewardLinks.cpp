@@ -1,7 +1,0 @@
-#include "game/screens/SkinRewardLinks.h"
-
-namespace game::SkinRewardLinks {
-
-void TapContinue() {}
-
-}  // namespace game::SkinRewardLinks
