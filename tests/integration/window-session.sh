@@ -1,8 +1,8 @@
 #!/bin/sh
 # Plays the game in a window on the current X display as a player would: looks at the first window,
-# resizes it to landscape (and writes what it shows to $3 as a PNG, when given), pauses it with Esc,
+# resizes it to landscape, toggles full screen with F11 and back, pauses it with Esc,
 # measures the CPU it uses while paused, then stops it with SIGTERM. Prints one "key value" line each.
-game=$1 data=$2 shot=$3
+game=$1 data=$2
 "$game" --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Matchfall' | head -1)
@@ -13,7 +13,6 @@ xdotool windowmove "$wid" 0 0
 xdotool windowsize "$wid" 1280 720
 sleep 2
 echo "resized $(geometry)"
-if [ -n "$shot" ]; then xwd -silent -id "$wid" | xwdtopnm 2>/dev/null | pnmtopng >"$shot"; fi
 xdotool windowfocus --sync "$wid" 2>/dev/null
 xdotool key F11
 sleep 1
