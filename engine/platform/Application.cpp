@@ -126,6 +126,7 @@ std::string Application::Start() {
     const bool windowed = !options_.headless;
     if (windowed) {
         WindowSettings settings;
+        settings.title = options_.title;
         // A screenshot keeps the canvas's own size; a player's window fits the display it opens on.
         settings.fitDisplay = options_.screenshot.empty();
         WindowOpen open = Window::Open(settings);

@@ -35,6 +35,7 @@ class Window;
 inline constexpr float kCanvasAspect = 1080.0f / 1920.0f;
 
 struct ApplicationOptions {
+    std::string title;  // of the window
     bool headless = false;
     double seconds = 0;              // stop after this much game time; 0: no limit
     std::filesystem::path screenshot;  // with frames: render, write this PNG, exit

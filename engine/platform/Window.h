@@ -17,7 +17,7 @@ union SDL_Event;
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Matchfall";
+    std::string title;  // the program names its window
     int width = 720;
     int height = 1280;
     // Shrinks width × height (keeping its shape) to at most 90 % of the display's usable height.

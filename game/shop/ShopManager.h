@@ -24,6 +24,7 @@
 #include "game/characters/Skin.h"
 #include "game/shop/ItemRarity.h"
 #include "game/shop/ShopCatalogue.h"
+#include "game/flow/GameLayer.h"
 #include "game/shop/ShopDataConfig.h"
 #include "game/shop/ShopItemUI.h"
 #include "game/shop/ShopTab.h"
@@ -35,7 +36,7 @@ public:
     static inline engine::Ref<ShopManager> instance;
 
     // The preview models' layer, which the game's own cameras do not draw.
-    static constexpr int kPreviewLayer = 5;
+    static constexpr int kPreviewLayer = kShopPreviewLayer;
 
     ShopDataConfig* shopDataConfig = nullptr;
     // Tab i stands for page i in the notification dots.
