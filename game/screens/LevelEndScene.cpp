@@ -95,7 +95,9 @@ void LevelEndScene::ShowFaild() {
 
 void LevelEndScene::DoAdMulti() {
     const int result = result_;
+    videoPendingFor_ = result;
     ScreenLinks::PlayVideoAds([this, result](bool earned) {
+        if (videoPendingFor_ == result) videoPendingFor_ = 0;
         // An answer for an earlier result, or one coming after the reward was taken, grants nothing.
         if (!Open(result) || collected_) return;
         if (earned) {
