@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
@@ -42,19 +43,23 @@ std::filesystem::path Application::ContentRoot() {
     return std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content";
 }
 
+PhysicsSettings Application::GamePhysics(bool headless) {
+    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
+    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
+    // bot's limbs together: its joints are most of the solving while it is in the air.
+    PhysicsSettings physics;
+    physics.interpolatePoses = !headless;
+    physics.solverIterations = 5;
+    physics.jointSolverIterations = 3;
+    return physics;
+}
+
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<World>();
     // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
-    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
-    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
-    // bot's limbs together: its joints are most of the solving while it is in the air.
-    PhysicsSettings physics;
-    physics.interpolatePoses = !options_.headless;
-    physics.solverIterations = 5;
-    physics.jointSolverIterations = 3;
-    physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
+    physics_ = std::make_unique<PhysicsWorld>(*world_, GamePhysics(options_.headless));
     // After physics, so that ragdolls are shown with the physics world's interpolated poses. Headless,
     // a rig is posed only when something reads its bones.
     AnimationSettings animation;
@@ -83,6 +88,7 @@ Application::~Application() {
 }
 
 std::string Application::Start() {
+    startup_.Mark("launch");
     const bool windowed = !options_.headless;
     if (windowed) {
         WindowOpen open = Window::Open();
@@ -93,21 +99,34 @@ std::string Application::Start() {
         } else {
             window_ = std::move(open.window);
         }
+        startup_.Mark("window");
     }
     sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
+    // Pictures are prepared for their textures once per file and kept beside the player's data.
+    if (window_) sprites_->SetCache(TextureCache(DataFolder::Path() / "cache" / "textures"));
     // The drawn pictures, then the skins' portraits, which a generator of their own photographs.
     for (const char* manifest : {"pictures.json", "skins/portraits.json"})
         if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / manifest); !pictures)
             return pictures.error;
-    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    startup_.Mark("pictures");
+    // Without a window no device ever opens: the clips only need their lengths, to end when they would.
+    const auto clipContent = window_ ? AudioClip::Content::Samples : AudioClip::Content::LengthOnly;
+    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds", clipContent); !sounds)
+        return sounds.error;
+    startup_.Mark("sounds");
     // Which layers collide is content: bots pass through a standing player, ragdolls through their bodies.
     const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");
     if (!layers) return layers.error();
     physics_->SetLayers(layers.value());
+    // Which physics pieces are ours and which Bullet's own is content too: one switch away from Bullet's.
+    const DataResult<PhysicsPieces> pieces = PhysicsPieces::Load(ContentRoot() / "physics" / "pieces.json");
+    if (!pieces) return pieces.error();
+    physics_->SetPieces(pieces.value());
     // Texts are measured headless too (layout), so the font loads in every mode.
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;
     Font::SetDefault(std::move(font.font));
+    startup_.Mark("physics and font");
     if (window_) {
         RendererCreate created = Renderer::Create(*world_, sprites_.get());
         if (!created) return "cannot start the renderer: " + created.error;
@@ -127,7 +146,9 @@ std::string Application::Start() {
                 immediate_->Frame({static_cast<float>(w), static_cast<float>(h)}, Time::unscaledDeltaTime());
             });
         }
-        if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
+        // The driver can take a tenth of a second to open the device: sounds stay silent until then.
+        if (options_.screenshot.empty()) Mixer::Shared().OpenDeviceInBackground();
+        startup_.Mark("renderer");
     }
     return {};
 }
@@ -142,7 +163,11 @@ int Application::Run(const std::function<bool()>& finished) {
 
 int Application::RunHeadless(const std::function<bool()>& finished) {
     input_->SetScreenSize(1080, 1920);
-    while (!OverTime() && !finished()) world_->Frame(kFixedFrame);
+    startup_.Mark("scene");
+    while (!OverTime() && !finished()) {
+        world_->Frame(kFixedFrame);
+        startup_.Finish();
+    }
     return 0;
 }
 
@@ -175,6 +200,7 @@ bool Application::PumpEvents() {
 int Application::RunWindowed(const std::function<bool()>& finished) {
     const bool screenshotRun = !options_.screenshot.empty();
     int framesLeft = options_.frames;
+    startup_.Mark("scene");
     auto last = std::chrono::steady_clock::now();
     while (!OverTime() && !finished()) {
         if (!PumpEvents()) break;
@@ -199,6 +225,7 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
             return 0;
         }
         window_->Swap();
+        startup_.Finish();
     }
     return 0;
 }

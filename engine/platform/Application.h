@@ -12,7 +12,9 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PauseControl.h"
+#include "engine/platform/StartupReport.h"
 
 namespace engine {
 
@@ -41,6 +43,8 @@ public:
 
     // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
     static std::filesystem::path ContentRoot();
+    // The game's physics settings, layers and pieces aside (those are content, read by Start).
+    static PhysicsSettings GamePhysics(bool headless);
 
     // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
     // device is an error only for a screenshot; a content file that cannot load always is.
@@ -76,6 +80,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<ImmediateWindow> immediate_;
     PauseControl pause_;
+    StartupReport startup_;
 };
 
 }  // namespace engine

@@ -148,8 +148,8 @@ void GameManager::SetPlayer() {
     const std::string& name = PlayerData::Get().PlayerType;
     if (playerController->PlayerTypeName() != name) playerController->UnInstall();
     playerController->ResetPos();
-    ContractRef<SkinFactoryContract> factory = FindContractInWorld<SkinFactoryContract>(world());
-    engine::GameObject* skin = factory ? factory->GetNewSkin(name) : nullptr;
+    if (!skinFactory_) skinFactory_ = FindContractInWorld<SkinFactoryContract>(world());
+    engine::GameObject* skin = skinFactory_ ? skinFactory_->GetNewSkin(name) : nullptr;
     if (!skin) {
         engine::Log::Error("GameManager: no skin \"" + name + "\" for the player");
         return;

@@ -59,6 +59,10 @@ public:
     static void Coins(int coins, int delta) {
         Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
     }
+    // A skin became the player's: "reward" (the level steps' claim), "coins", "video" or "ads" (the shop).
+    static void SkinGranted(std::string_view skin, std::string_view how) {
+        Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", skin}, {"how", how}}; });
+    }
     // The player's record reached the disk.
     static void Saved(int level, int coins) {
         Trace::Emit("saved", [&] { return Trace::Fields{{"level", level}, {"coins", coins}}; });
