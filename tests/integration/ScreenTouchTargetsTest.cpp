@@ -89,11 +89,13 @@ TEST(ScreenTouchTargets, EveryScreensButtonsAreLargeApartAndInsideTheSafeMargin)
 
     show(end.normalRewardBtn, false);
     show(end.multiThreeAdReward, false);
+    show(end.tapContineBtn, false);
     show(end.skinRewardCtrl, true);
     show(skin.rewardTf, true);
     ExpectThumbFriendly(world, "claim panel");
 
     show(end.completeTf, false);
+    show(end.tapContineBtn, true);
     show(end.failedTf, true);
     ExpectThumbFriendly(world, "fail panel");
 }
