@@ -15,6 +15,7 @@
 #include "game/flow/GameSession.h"
 #include "game/screens/PauseOverlay.h"
 #include "game/screens/ScreenPilot.h"
+#include "game/shop/ShopOpener.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ engine::CommandLine GameFlags() {
         {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms, kicks bots and taps the screens' buttons"},
         {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
         {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
+        {"shop", FlagKind::Text, "PAGE", "open the skin shop at start on a page (Good, Fine, Rare, Epic, Best) or a skin (Skin_Epic_6)"},
         {"ad-manager", FlagKind::Text, "CLASSPATH", "play ads through the native ad manager classes in CLASSPATH (a folder or jar) in an embedded Java VM"},
     });
 }
@@ -100,6 +102,14 @@ int main(int argc, char** argv) {
     app.SetPauseListener([](bool paused) {
         if (game::PauseOverlay::instance) game::PauseOverlay::instance->Show(paused);
     });
+    if (flags->Has("shop")) {
+        // Known once the catalogue is loaded.
+        if (!game::ShopOpener::PageOf(flags->Text("shop"))) {
+            std::fprintf(stderr, "matchfall: --shop takes a page (Good, Fine, Rare, Epic, Best) or a skin of the shop\n");
+            return 2;
+        }
+        app.world().CreateObject("ShopOpener").AddComponent<game::ShopOpener>().target = flags->Text("shop");
+    }
     const int exitCode = app.Run([&game] { return game.Finished(); });
     game.End();
     return exitCode;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/content/FieldList.h"
+#include "engine/ui/Event.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerMove.h"
 
@@ -22,6 +23,8 @@ public:
 
     // The PlayerMove on the same object, found when a skin is attached.
     engine::Ref<PlayerMove> playerMove;
+    // Raised each time the player stops; nothing in the game listens, tools and tests may.
+    static inline engine::Event<> OnStopRunning;
 
     // The joystick is held.
     bool InMoving() const override { return playerMove && playerMove->InMoving(); }
@@ -31,6 +34,8 @@ public:
     void OnCollisionEnterEvent(const engine::Collision& collision) override;
     // The kick effect, toward the kicked bot's body.
     void Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) override;
+    // Tells OnStopRunning's listeners, then stops as every character does.
+    void StopMoving() override;
     // Stops running and goes limp where a ragdoll would; the player object stays in the scene.
     void FallToWater() override;
     // The victory dance: face the camera's way again and dance a random dance.

@@ -1,8 +1,9 @@
 // The built-in player of --autoplay on the screens. It taps the real buttons through the pointer, where
 // they are on screen and only when a tap there would reach them, after a moment's look, as a person
-// would: start on the main page; at a win the rewarded video when a native ad manager answers (waiting
-// for its answer, and taking the normal reward when it was not earned), the normal reward otherwise; a
-// full skin claimed, now and then left; continue after a loss.
+// would: start on the main page, now and then after a visit to the shop (see ShopPilot); at a win the
+// rewarded video when a native ad manager answers (waiting for its answer, and taking the normal reward
+// when it was not earned), the normal reward otherwise; a full skin claimed, now and then left;
+// continue after a loss.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Selectable.h"
+#include "game/shop/ShopPilot.h"
 
 namespace game {
 
@@ -21,6 +23,8 @@ public:
     float reactionMax = 0.9f;
     // Chance of leaving a full skin instead of claiming it.
     float leaveSkinChance = 0.25f;
+    // Chance of a look into the shop before a start.
+    float shopVisitChance = 0.3f;
     // Seed of the pilot's own choices; the game's shared generator is left to the game.
     uint32_t seed = 20240602u;
 
@@ -30,6 +34,7 @@ public:
         f("reactionMin", &ScreenPilot::reactionMin);
         f("reactionMax", &ScreenPilot::reactionMax);
         f("leaveSkinChance", &ScreenPilot::leaveSkinChance);
+        f("shopVisitChance", &ScreenPilot::shopVisitChance);
         f("seed", &ScreenPilot::seed);
     }
 
@@ -51,6 +56,7 @@ private:
     bool leaveThisSkin_ = false;
     // The result whose video the pilot asked for.
     int videoAskedFor_ = 0;
+    ShopPilot shopPilot_;
 };
 
 }  // namespace game
