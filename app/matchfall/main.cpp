@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::DataFolder::SetName("matchfall");
     if (flags->Has("data-dir")) engine::DataFolder::SetOverride(flags->Text("data-dir"));
     engine::Prefs::Instance().Open(engine::DataFolder::Path());
     if (flags->Has("seed")) {
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
     }
 
     engine::ApplicationOptions options;
+    options.title = "Matchfall";
     options.headless = flags->Has("headless");
     options.seconds = flags->Number("seconds", 0);
     options.screenshot = flags->Text("screenshot");

@@ -11,13 +11,14 @@
 #include "game/infra/ArrayHelper.h"
 #include "game/infra/NumberText.h"
 #include "game/trace/GameTrace.h"
+#include "game/flow/GameLayer.h"
 
 namespace game {
 namespace {
 
-constexpr int kRoleLayer = 6;
-constexpr int kKickEnemyLayer = 8;
-constexpr int kWaterLayer = 4;
+constexpr int kRoleLayer = LayerNumber(GameLayer::Role);
+constexpr int kKickEnemyLayer = LayerNumber(GameLayer::KickEnemy);
+constexpr int kWaterLayer = LayerNumber(GameLayer::Water);
 constexpr float kStartDelay = 1.5f;
 constexpr float kPuppetMass = 0.5f;
 constexpr float kLimpDelay = 0.02f;

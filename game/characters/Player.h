@@ -10,6 +10,7 @@
 #include "engine/ui/Event.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerMove.h"
+#include "game/flow/GameLayer.h"
 
 namespace game {
 
@@ -18,8 +19,8 @@ class Enemy;
 class Player : public engine::Behaviour<Player, Character>, public PlayerContract {
 public:
     // Layers of the body: solid to bots while moving, passed through by them while standing.
-    static constexpr int kMovingLayer = 0;
-    static constexpr int kStandingLayer = 10;
+    static constexpr int kMovingLayer = LayerNumber(GameLayer::Defaut);
+    static constexpr int kStandingLayer = kPlayerStandingLayer;
 
     // The PlayerMove on the same object, found when a skin is attached.
     engine::Ref<PlayerMove> playerMove;

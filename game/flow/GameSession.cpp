@@ -15,6 +15,7 @@
 #include "game/shop/ShopCatalogue.h"
 #include "game/shop/ShopComponents.h"
 #include "game/shop/ShopManager.h"
+#include "game/themes/LevelThemesController.h"
 #include "game/themes/ThemeComponents.h"
 #include "game/themes/ThemeMeshes.h"
 #include "game/trace/Trace.h"
@@ -48,6 +49,7 @@ engine::ContentErrors GameSession::Start() {
     if (!loaded) return std::move(loaded.errors);
     if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
     if (errors = ShopManager::CheckContent(world_); !errors.empty()) return errors;
+    if (errors = LevelThemesController::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
     // The manager reads the record when it prepares the level, before the first frame.
     if (options_.level) PlayerData::Get().Level = *options_.level;
     return errors;

@@ -27,7 +27,6 @@ public:
     // The page of that rarity; std::out_of_range for a rarity without a page.
     ShopItemPage& GetShopItemPage(ItemRarity itemRarity);
     const ShopItemPage& GetShopItemPage(ItemRarity itemRarity) const;
-    bool initialised() const { return init; }
 
     static void Fields(engine::FieldList<ShopDataConfig>& f) {
         f("pageColors", &ShopDataConfig::pageColors);

@@ -22,6 +22,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/characters/Skin.h"
+#include "game/flow/GameLayer.h"
 #include "game/shop/ItemRarity.h"
 #include "game/shop/ShopCatalogue.h"
 #include "game/shop/ShopDataConfig.h"
@@ -35,7 +36,7 @@ public:
     static inline engine::Ref<ShopManager> instance;
 
     // The preview models' layer, which the game's own cameras do not draw.
-    static constexpr int kPreviewLayer = 5;
+    static constexpr int kPreviewLayer = kShopPreviewLayer;
 
     ShopDataConfig* shopDataConfig = nullptr;
     // Tab i stands for page i in the notification dots.
@@ -98,7 +99,6 @@ public:
     // What the screen shows, for the autoplay and for tests.
     bool isOpen() const { return canvasGroup && canvasGroup->gameObject().activeSelf(); }
     ItemRarity pageOnDisplay() const { return itemRarity; }
-    const ShopItemPage* currentPage() const { return currentShopItemPage; }
     ShopItemUI* selectedCell() const { return currentSelectShopItem.Get(); }
     Skin* previewSkin() const { return currentSkin.Get(); }
     // Random unlocks paid for or won whose skin is not worn yet.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TextFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,6 +117,25 @@ TEST(Program, MissingContentExitsThreeNamingTheFile) {
                                    "MATCHFALL_CONTENT=" + (data / "no-content").string());
     EXPECT_EQ(run.code, 3) << run.output;
     EXPECT_NE(run.output.find("pictures.json"), std::string::npos) << run.output;
+}
+
+TEST(Program, AThemeWithoutBotSkinsIsAContentErrorNamingFileThemeAndField) {
+    const fs::path data = FreshFolder("no-bot-skins");
+    const fs::path content = data / "content";
+    fs::copy(MATCHFALL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    const fs::path scene = content / "scene" / "game.json";
+    std::string text = testing_support::ReadFile(scene);
+    const size_t theme = text.find("\"levelThemeType\": \"Meadow\"");
+    ASSERT_NE(theme, std::string::npos);
+    const size_t pool = text.find("[", text.find("\"currentThemeSkinPools\"", theme));
+    text.replace(pool, text.find("]", pool) + 1 - pool, "[]");
+    testing_support::WriteFile(scene, text);
+
+    const Outcome run = RunProgram("--headless --seconds 1 --data-dir " + data.string(),
+                                   "MATCHFALL_CONTENT=" + content.string());
+    EXPECT_EQ(run.code, 3) << run.output;
+    for (const char* named : {"content/scene/game.json", "Meadow", "levelConfigs[1].currentThemeSkinPools"})
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << " in " << run.output;
 }
 
 TEST(Program, AShopFlagNamingNeitherAPageNorASkinExitsTwoWithOneLine) {
