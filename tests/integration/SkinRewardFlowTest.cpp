@@ -65,8 +65,8 @@ TEST(SkinRewardFlow, AClaimedSkinIsWornFromTheNextLevelWithItsCoinsAndALeftOneIs
     }
 }
 
-// The claim panel's buttons, and the screen's continue beside them, are thumb-sized targets: at least 126
-// canvas pixels square, 21 apart, inside 48 of the sides and the bottom and 96 of the top.
+// The claim panel's two buttons, the player's only choices, are thumb-sized targets: at least 126 canvas
+// pixels square, 21 apart, inside 48 of the sides and the bottom and 96 of the top.
 TEST(SkinRewardFlow, TheClaimPanelsTwoButtonsAreThumbSizedApartAndInsideTheSafeMargins) {
     HeadlessGame game(RunOptions{.characters = true, .level = 5});
     WinTheFifthLevel(game);
