@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/TextFile.h"
+#include "tests/support/GameProgram.h"
+#include "tests/support/TextFile.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ TEST(ScreensWithAds, RewardsAndInterstitialsFollowTheManagersAnswers) {
         const int levels = 2;
         const std::string command =
             "JAVA_TOOL_OPTIONS='-DadSimulator.videoDelayMs=50 -DadSimulator.videoState=" + std::to_string(c.videoState) +
-            " -DadSimulator.insertFrequency=" + std::to_string(c.insertFrequency) + "' " MATCHFALL_BINARY_DIR
-            "/app/matchfall --headless --autoplay --seed 1 --levels " + std::to_string(levels) +
+            " -DadSimulator.insertFrequency=" + std::to_string(c.insertFrequency) + "' " +
+            testing_support::GameProgram() + " --headless --autoplay --seed 1 --levels " + std::to_string(levels) +
             " --ad-manager " MATCHFALL_AD_SIMULATOR_JAR " --data-dir " + data.string() + " --trace " +
             (data / "trace.jsonl").string() + " > " + (data / "log.txt").string() + " 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << testing_support::ReadFile(data / "log.txt");

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/GameProgram.h"
+
 extern char** environ;
 
 namespace {
@@ -62,8 +64,8 @@ TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     const fs::path data = FreshFolder("session");
     const std::string output = Capture("xvfb-run -a -s '-screen 0 1280x1024x24' " MATCHFALL_SOURCE_DIR
-                                       "/tests/integration/window-session.sh " MATCHFALL_BINARY_DIR
-                                       "/app/matchfall " + data.string() + " 2>&1");
+                                       "/tests/integration/window-session.sh '" +
+                                       testing_support::GameProgram() + "' " + data.string() + " 2>&1");
     std::multimap<std::string, std::string> seen;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
@@ -116,9 +118,9 @@ Stopped StopRunningGame(const Stop& stop, const fs::path& data) {
     Stopped out;
     const fs::path trace = data / (std::to_string(stop.signal) + stop.arguments.front() + ".jsonl");
     fs::remove(trace);
-    std::vector<std::string> args = {MATCHFALL_BINARY_DIR "/app/matchfall", "--data-dir", data.string(),
-                                     "--seed", "3", "--trace", trace.string()};
-    args.insert(args.end(), stop.arguments.begin(), stop.arguments.end());
+    std::vector<std::string> arguments = {"--data-dir", data.string(), "--seed", "3", "--trace", trace.string()};
+    arguments.insert(arguments.end(), stop.arguments.begin(), stop.arguments.end());
+    std::vector<std::string> args = testing_support::GameCommand(arguments);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

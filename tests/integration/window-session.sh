@@ -2,8 +2,9 @@
 # Plays the game in a window on the current X display as a player would: looks at the first window,
 # resizes it to landscape, toggles full screen with F11 and back, pauses it with Esc,
 # measures the CPU it uses while paused, then stops it with SIGTERM. Prints one "key value" line each.
+# $1 is the command that starts the game (an emulator and the program, for another CPU's build).
 game=$1 data=$2
-"$game" --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
+$game --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
 pid=$!
 wid=$(xdotool search --sync --onlyvisible --name '^Matchfall' | head -1)
 geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }

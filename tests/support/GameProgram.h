@@ -15,12 +15,18 @@ inline std::string GameProgram() {
     return (emulator.empty() ? "" : emulator + " ") + MATCHFALL_BINARY_DIR "/app/matchfall";
 }
 
-// Replaces this (forked) process with the game run with `arguments`; exits 127 if it cannot start.
-[[noreturn]] inline void ExecGame(const std::vector<std::string>& arguments) {
+// The words of the command that starts the game with `arguments`, for exec and spawn.
+inline std::vector<std::string> GameCommand(const std::vector<std::string>& arguments) {
     std::vector<std::string> command;
     if (const std::string emulator = MATCHFALL_EMULATOR; !emulator.empty()) command.push_back(emulator);
     command.push_back(MATCHFALL_BINARY_DIR "/app/matchfall");
     command.insert(command.end(), arguments.begin(), arguments.end());
+    return command;
+}
+
+// Replaces this (forked) process with the game run with `arguments`; exits 127 if it cannot start.
+[[noreturn]] inline void ExecGame(const std::vector<std::string>& arguments) {
+    std::vector<std::string> command = GameCommand(arguments);
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);
