@@ -47,14 +47,16 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
-// The sanitizers make every frame and the teardown several times slower; the bound is for the game
-// as it ships.
+// The sanitizers and an emulator make every frame and the teardown several times slower; the bounds
+// are for the game as it ships on its own CPU. Emulated, a paused frame costs many times its CPU (the
+// software renderer's threads are emulated too), so the CPU used while paused is judged natively only.
+constexpr bool kEmulated = sizeof(MATCHFALL_EMULATOR) > 1;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kStopBound = 2.0;
 constexpr int kPausedCpuBound = 60;
 #else
 constexpr int kPausedCpuBound = 35;
-constexpr double kStopBound = 0.5;
+constexpr double kStopBound = kEmulated ? 2.0 : 0.5;
 #endif
 
 bool Have(const char* program) { return Capture(std::string("command -v ") + program).size() > 0; }
@@ -92,8 +94,11 @@ TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
     // Paused, the window draws a few frames a second from the last scene image: about 15 % of one core
     // over 5 s on the software renderer, under 35 % on a machine busy with other work (it drew at
     // 50-70 % of a core before, and a running game takes more than one core).
-    EXPECT_LT(std::stoi(one("paused-cpu-percent") == "(none)" ? "100" : one("paused-cpu-percent")), kPausedCpuBound)
-        << output;
+    if (!kEmulated) {
+        EXPECT_LT(std::stoi(one("paused-cpu-percent") == "(none)" ? "100" : one("paused-cpu-percent")),
+                  kPausedCpuBound)
+            << output;
+    }
     // How fast it ends is the next test's business; here it must end the normal way.
     EXPECT_EQ(one("exit"), "0") << output;
 }

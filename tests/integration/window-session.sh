@@ -6,19 +6,29 @@
 game=$1 data=$2
 $game --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
 pid=$!
+sizes() { grep -c '^\[info\] window: ' "$data/game.log"; }
+# Waits until the game has logged a window size more than $1 times (up to 30 s: a slow or emulated run
+# takes a while to see the change and draw at its new size).
+await_size() { for _ in $(seq 150); do [ "$(sizes)" -gt "$1" ] && break; sleep 0.2; done; }
 wid=$(xdotool search --sync --onlyvisible --name '^Matchfall' | head -1)
 geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
 echo "screen $(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9x]*\).*/\1/p')"
 echo "first $(geometry)"
 xdotool windowmove "$wid" 0 0
+n=$(sizes)
 xdotool windowsize "$wid" 1280 720
-sleep 2
+await_size "$n"
+sleep 1
 echo "resized $(geometry)"
 xdotool windowfocus --sync "$wid" 2>/dev/null
+n=$(sizes)
 xdotool key F11
+await_size "$n"
 sleep 1
 echo "fullscreen $(geometry)"
+n=$(sizes)
 xdotool key F11
+await_size "$n"
 sleep 1
 echo "windowed $(geometry)"
 xdotool key Escape
