@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
+# With --fuzz, also clang and libFuzzer's runtime for the fuzz preset.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libegl1 libgles-dev libegl-dev libgl-dev mesa-utils
   bzip2 coreutils
 )
+[ "${1:-}" = "--fuzz" ] && packages+=(clang-14 libclang-rt-14-dev)
 
 missing=()
 for p in "${packages[@]}"; do

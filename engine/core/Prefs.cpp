@@ -267,8 +267,8 @@ bool Prefs::Save() {
     if (unsecuredCorruptFile_ && !KeepCorruptFileAside("was unreadable at start")) return false;
 
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     const std::string text = root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
