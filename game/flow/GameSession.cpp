@@ -6,6 +6,7 @@
 #include "game/characters/CharacterLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/flow/SceneChecks.h"
 #include "game/flow/SessionDriver.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
@@ -49,6 +50,7 @@ engine::ContentErrors GameSession::Start() {
     engine::SceneLoadResult loaded = engine::SceneLoader(options_.contentRoot).LoadScene(world_, options_.sceneFile);
     if (!loaded) return std::move(loaded.errors);
     if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
+    if (errors = CheckGameScene(world_, options_.sceneFile); !errors.empty()) return errors;
     // The manager reads the record when it prepares the level, before the first frame.
     if (options_.level) PlayerData::Get().Level = *options_.level;
     return errors;

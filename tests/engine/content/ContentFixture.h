@@ -61,6 +61,7 @@ struct AllTypes {
     std::vector<bool> switches;
     LevelRecord level;
     std::vector<LevelRecord> levels;
+    int copies = 1;  // a count with bounds
     static void Fields(engine::FieldList<AllTypes>& f) {
         f("flag", &AllTypes::flag);
         f("count", &AllTypes::count);
@@ -77,6 +78,7 @@ struct AllTypes {
         f("switches", &AllTypes::switches);
         f("level", &AllTypes::level);
         f("levels", &AllTypes::levels);
+        f("copies", &AllTypes::copies).Within(1, 100);
     }
 };
 
