@@ -1,18 +1,23 @@
 // The whole game headless, simulation only (no window, GL or audio device), as the program runs it:
-//   BM_GameFrame6x6: one 1/60 s frame of a round on a 6 × 6 board with 35 bots roaming and the player
-//     standing (goal: median at most 1.0 ms on one core).
+//   BM_GameFrame6x6: one 1/60 s frame of a round on a 6 × 6 board with all 35 bots roaming and the player
+//     standing (goal: median at most 1.0 ms on one core). Only frames with all 35 bots on the board are
+//     timed: once one falls, the scene is made again on the next seed.
 //   BM_LevelsByBoard: thirty levels from level 11 on (where every board size comes up) played by the
 //     built-in player on each of three seeds; game seconds simulated per wall second on each board size
 //     (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the
-//     average bodies, awake bodies and touching pairs per board size, and the peak resident memory once
-//     the first seed's run is over, as one headless run of the program has it (goal: at most 60 MB; the
-//     later runs add the allocator's leftovers of the earlier ones). Levels play out differently after any
-//     change to the simulation, so compare the fixed frame above, or best-of-several runs.
+//     average bodies, awake bodies and touching pairs per board size, and the frame times over every
+//     frame, level preparations and level ends included: median, 99th percentile and maximum (goals: at
+//     most 1 ms and 4 ms), on the wall clock and on the thread's own clock (cpu_*).
+//     process_peak_rss_MB is the process's peak resident memory after the first seed's run, earlier
+//     benchmarks of the same run included (run this one alone for the game's own, or measure the
+//     program: /usr/bin/time -v matchfall --headless ...). Levels play out differently after
+//     any change to the simulation, so compare the fixed frame above, or best-of-several runs.
 //   BM_FirstLevel3x3: level 1 (3 × 3, 8 bots) played by the built-in player on twelve seeds: the same
 //     game on every run while the simulation is unchanged, so its instruction count compares changes
 //     (valgrind --tool=callgrind --toggle-collect='engine::World::Frame*' ... --benchmark_filter=First).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -80,39 +86,60 @@ private:
     std::string error_;
 };
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double PeakResidentMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_GameFrame6x6(benchmark::State& state) {
-    Game game(7);
-    if (!game.error().empty()) {
-        state.SkipWithError(game.error().c_str());
-        return;
-    }
-    // Test mode: the largest board, the bot count below, and a run phase that never ends, so that the
-    // bots roam the whole board for the whole measurement.
+constexpr int kAllBots = 35;
+
+// A round on the largest board in test mode: all bots, and a run phase that never ends, so that the bots
+// roam the whole board; after two seconds they are spread over it.
+std::unique_ptr<Game> RoamingBoard(uint64_t seed) {
+    auto game = std::make_unique<Game>(seed);
+    if (!game->error().empty()) return game;
     game::GameManager& manager = *game::GameManager::instance;
     manager.test = true;
-    manager.testEncmyAmount = 35;
-    for (int i = 0; i < 120; ++i) game.world().Frame(kFrame);
+    manager.testEncmyAmount = kAllBots;
+    for (int i = 0; i < 120; ++i) game->world().Frame(kFrame);
+    return game;
+}
 
+void BM_GameFrame6x6(benchmark::State& state) {
+    uint64_t seed = 7;
+    std::unique_ptr<Game> game = RoamingBoard(seed);
+    if (!game->error().empty()) {
+        state.SkipWithError(game->error().c_str());
+        return;
+    }
     std::vector<double> frames;
     double bots = 0;
+    int scenes = 1;
     for (auto _ : state) {
+        while (game::GameManager::instance->currentEnemy.size() < kAllBots) {
+            game.reset();
+            game = RoamingBoard(++seed);
+            ++scenes;
+        }
+        bots += static_cast<double>(game::GameManager::instance->currentEnemy.size());
         const Clock::time_point start = Clock::now();
-        game.world().Frame(kFrame);
+        game->world().Frame(kFrame);
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
-        bots += static_cast<double>(manager.currentEnemy.size());
     }
     std::sort(frames.begin(), frames.end());
     state.counters["median_us"] = frames[frames.size() / 2] * 1e6;
     state.counters["p90_us"] = frames[frames.size() * 9 / 10] * 1e6;
     state.counters["bots"] = bots / static_cast<double>(frames.size());
+    state.counters["scenes"] = scenes;
 }
 BENCHMARK(BM_GameFrame6x6)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -124,6 +151,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
     for (auto _ : state) {
         // Wall time and game time of every frame, by the board size of the level being played.
         std::map<int, double> wall, simulated, bodies, awake, pairs;
+        std::vector<double> frames, frameCpu;
         double peakOfOneRun = 0;
         for (const uint64_t seed : kLevelSeeds) {
             Game game(seed, 30, 11);
@@ -136,8 +164,12 @@ void BM_LevelsByBoard(benchmark::State& state) {
             while (!game.session().Finished()) {
                 const int side = game::GameManager::instance->boardLayoutTypeKey;
                 const Clock::time_point start = Clock::now();
+                const double cpuStart = ThreadCpuSeconds();
                 game.world().Frame(kFrame);
-                wall[side] += std::chrono::duration<double>(Clock::now() - start).count();
+                const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+                frameCpu.push_back(ThreadCpuSeconds() - cpuStart);
+                wall[side] += seconds;
+                frames.push_back(seconds);
                 simulated[side] += kFrame;
                 bodies[side] += physics.bodyCount() * kFrame;
                 awake[side] += physics.awakeBodyCount() * kFrame;
@@ -158,7 +190,18 @@ void BM_LevelsByBoard(benchmark::State& state) {
         for (const auto& [side, seconds] : simulated) gameSeconds += seconds, wallSeconds += wall[side];
         state.counters["speed_all"] = gameSeconds / wallSeconds;
         state.counters["game_s"] = gameSeconds;
-        state.counters["peak_rss_MB"] = peakOfOneRun;
+        state.counters["process_peak_rss_MB"] = peakOfOneRun;
+        std::sort(frames.begin(), frames.end());
+        state.counters["frames"] = static_cast<double>(frames.size());
+        state.counters["frame_median_us"] = frames[frames.size() / 2] * 1e6;
+        state.counters["frame_p99_us"] = frames[frames.size() * 99 / 100] * 1e6;
+        state.counters["frame_max_us"] = frames.back() * 1e6;
+        // The same on the thread's own clock: on a busy machine the wall clock also counts the time the
+        // thread waited for its core.
+        std::sort(frameCpu.begin(), frameCpu.end());
+        state.counters["cpu_median_us"] = frameCpu[frameCpu.size() / 2] * 1e6;
+        state.counters["cpu_p99_us"] = frameCpu[frameCpu.size() * 99 / 100] * 1e6;
+        state.counters["cpu_max_us"] = frameCpu.back() * 1e6;
     }
 }
 BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,9 +1,10 @@
-// Cost of a game frame in the renderer: a 6 x 6 board of platforms with pictures, 36 humanoid rigs (the
-// game's rig, drawn from its bone shapes), the billboard, water, fog, shadows and the round HUD, at the
+// Cost of a game frame in the renderer, on a scene built here to stand for a round (not the shipped scene):
+// a 6 x 6 board of platforms with pictures, 36 humanoid rigs (the game's rig, drawn from its bone shapes),
+// the billboard, water, fog, shadows and a HUD, at the
 // portrait 720 x 1280 of the game on Mesa's software rasteriser (offscreen without a display). Measured:
 // building the frame's draw lists alone; building and submitting it (CPU of the calling thread); the whole
-// frame until the GPU (llvmpipe) is done. Counters give the draw calls (the 3D pass's and, in the total, the
-// UI's batches), instances and triangles of one frame. The last frame is written to render_frame.png in the
+// frame until the GPU (llvmpipe) is done. Counters give the 3D pass's draw calls, the UI's mesh batches,
+// instances and triangles of one frame. The last frame is written to render_frame.png in the
 // working folder for the record.
 #include <benchmark/benchmark.h>
 
@@ -209,11 +210,11 @@ RoundScene& Scene() {
 
 void Report(benchmark::State& state, RoundScene& scene) {
     const FrameStats& frame = scene.renderer->lastFrame();
-    // The UI draws one call per batch of its mesh.
+    // The UI's mesh batches, each meant to be one draw call of the UI renderer (not counted at GL).
     UiMesh mesh;
     scene.ui->BuildMesh(mesh);
     state.counters["draw_calls_3d"] = frame.drawCalls;
-    state.counters["draw_calls"] = frame.drawCalls + static_cast<double>(mesh.batches().size());
+    state.counters["ui_batches"] = static_cast<double>(mesh.batches().size());
     state.counters["instances"] = frame.meshInstances;
     state.counters["triangles"] = frame.triangles;
     state.counters["pictures"] = frame.sprites;

@@ -19,6 +19,8 @@ add_library(stb INTERFACE)
 target_link_libraries(stb INTERFACE PkgConfig::STB)
 target_include_directories(stb INTERFACE /usr/include/stb)
 
+include(${CMAKE_CURRENT_LIST_DIR}/Java.cmake)
+
 add_library(GLES3 INTERFACE)
 target_link_libraries(GLES3 INTERFACE PkgConfig::GLESV2)
 

@@ -32,20 +32,30 @@ function(matchfall_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
 endfunction()
 
-# matchfall_tests(name dir DEPS libs...): one test program from every .cpp in tests/<dir>.
+# matchfall_tests(name dir [BOTH_PHYSICS] DEPS libs...): one test program from every .cpp in tests/<dir>.
+# BOTH_PHYSICS runs its table twice: on our physics pieces, and as "bullet.*" on Bullet's own.
 function(matchfall_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "BOTH_PHYSICS" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources})
+  if(T_BOTH_PHYSICS)
+    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/support/PiecesMain.cpp)
+    target_link_libraries(${name} PRIVATE ${T_DEPS} engine_physics GTest::gtest GTest::gmock)
+  else()
+    add_executable(${name} ${sources})
+    target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  endif()
   target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if(T_BOTH_PHYSICS)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "bullet." EXTRA_ARGS --physics=bullet
+      PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  endif()
 endfunction()
 
 # matchfall_bench(name file DEPS libs...): one Google Benchmark program.

@@ -9,7 +9,7 @@ packages=(
   libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
   xvfb xauth libgl1-mesa-dri libegl1 libgles-dev libegl-dev libgl-dev mesa-utils
-  bzip2 coreutils
+  bzip2 coreutils default-jdk-headless
 )
 [ "${1:-}" = "--fuzz" ] && packages+=(clang-14 libclang-rt-14-dev)
 

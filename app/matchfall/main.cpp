@@ -10,8 +10,11 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/CommandLine.h"
+#include "game/ads/EmbeddedAdManager.h"
 #include "game/characters/AutoPilot.h"
 #include "game/flow/GameSession.h"
+#include "game/screens/PauseOverlay.h"
+#include "game/screens/ScreenPilot.h"
 
 namespace {
 
@@ -26,9 +29,10 @@ engine::CommandLine GameFlags() {
         {"trace", FlagKind::Text, "FILE", "write one JSON line per game event to FILE"},
         {"level", FlagKind::Integer, "L", "set the saved level to L at start", 1, 1000000},
         {"levels", FlagKind::Integer, "N", "play N levels, then exit", 1, 1000000},
-        {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms and kicks bots"},
+        {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms, kicks bots and taps the screens' buttons"},
         {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
         {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
+        {"ad-manager", FlagKind::Text, "CLASSPATH", "play ads through the native ad manager classes in CLASSPATH (a folder or jar) in an embedded Java VM"},
     });
 }
 
@@ -45,6 +49,12 @@ int main(int argc, char** argv) {
     if (flags->Has("help")) {
         std::fputs(GameFlags().Help("matchfall", "Matchfall: find the platform with the target picture before the others drop.").c_str(), stdout);
         return 0;
+    }
+    if (flags->Has("ad-manager")) {
+        if (const std::string failed = game::StartEmbeddedAdManager(flags->Text("ad-manager")); !failed.empty()) {
+            std::fprintf(stderr, "matchfall: --ad-manager: %s\n", failed.c_str());
+            return 2;
+        }
     }
     if (flags->Has("data-dir")) engine::DataFolder::SetOverride(flags->Text("data-dir"));
     engine::Prefs::Instance().Open(engine::DataFolder::Path());
@@ -80,8 +90,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "matchfall: the game content has errors:\n%s\n", engine::Describe(errors).c_str());
         return 3;
     }
-    // The built-in player steers through the joystick, as a person's stick would.
-    if (flags->Has("autoplay")) app.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+    // The built-in player steers through the joystick, as a person's stick would, and taps the screens'
+    // buttons through the pointer, as a person's finger would.
+    if (flags->Has("autoplay")) {
+        engine::GameObject& pilot = app.world().CreateObject("AutoPilot");
+        pilot.AddComponent<game::AutoPilot>();
+        pilot.AddComponent<game::ScreenPilot>();
+    }
+    app.SetPauseListener([](bool paused) {
+        if (game::PauseOverlay::instance) game::PauseOverlay::instance->Show(paused);
+    });
     const int exitCode = app.Run([&game] { return game.Finished(); });
     game.End();
     return exitCode;

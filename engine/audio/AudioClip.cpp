@@ -34,23 +34,27 @@ bool ConvertToClipFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 
         return false;
     }
     cvt.len = static_cast<int>(bytes);
-    std::vector<Uint8> buffer(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult));
-    std::copy(data, data + bytes, buffer.begin());
-    cvt.buf = buffer.data();
+    // Converted in place in the clip's own samples: a long clip (the music) is held once, not twice.
+    const std::size_t room = static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult);
+    out.assign((room + sizeof(std::int16_t) - 1) / sizeof(std::int16_t), 0);
+    auto* buffer = reinterpret_cast<Uint8*>(out.data());
+    std::copy(data, data + bytes, buffer);
+    cvt.buf = buffer;
     if (built == 1 && SDL_ConvertAudio(&cvt) != 0) {
         reason = std::string("conversion failed (") + SDL_GetError() + ")";
         return false;
     }
     const std::size_t converted = built == 1 ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
     out.resize(converted / sizeof(std::int16_t));
-    std::memcpy(out.data(), buffer.data(), out.size() * sizeof(std::int16_t));
     out.resize(out.size() - out.size() % audio_format::kChannels);
+    // Resampling leaves spare room behind; most clips convert to just the room they had.
+    if (out.capacity() - out.size() > out.size() / 4) out.shrink_to_fit();
     return true;
 }
 
 }  // namespace
 
-ClipLoad AudioClip::Load(const std::filesystem::path& path) {
+ClipLoad AudioClip::Load(const std::filesystem::path& path, Content content) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {nullptr, Failure(path, "no such file")};
     if (std::filesystem::is_directory(path, ec))
@@ -69,13 +73,24 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path) {
         SDL_FreeWAV(data);
         return {nullptr, Failure(path, "the file holds no samples")};
     }
+    const std::string name = path.stem().string();
+    // At the mixer's rate the frame count is the file's own, whatever its channels and sample format.
+    const std::size_t fileFrames =
+        bytes / (static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format.format) / 8) * std::max<Uint8>(format.channels, 1));
+    if (content == Content::LengthOnly && format.freq == audio_format::kSampleRate) {
+        SDL_FreeWAV(data);
+        if (fileFrames == 0) return {nullptr, Failure(path, "the file holds no samples")};
+        return {std::shared_ptr<const AudioClip>(new AudioClip(name, fileFrames)), {}};
+    }
     std::vector<std::int16_t> samples;
     std::string reason;
     const bool converted = ConvertToClipFormat(format, data, bytes, samples, reason);
     SDL_FreeWAV(data);
     if (!converted) return {nullptr, Failure(path, reason)};
     if (samples.empty()) return {nullptr, Failure(path, "the file holds no samples")};
-    return {std::shared_ptr<const AudioClip>(new AudioClip(path.stem().string(), std::move(samples))), {}};
+    if (content == Content::LengthOnly)
+        return {std::shared_ptr<const AudioClip>(new AudioClip(name, samples.size() / 2)), {}};
+    return {std::shared_ptr<const AudioClip>(new AudioClip(name, std::move(samples))), {}};
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,

@@ -15,7 +15,7 @@ bool IsWav(const std::filesystem::path& path) {
 
 }  // namespace
 
-FolderLoad AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
+FolderLoad AudioClipLibrary::LoadFolder(const std::filesystem::path& folder, AudioClip::Content content) {
     FolderLoad result;
     std::error_code ec;
     std::vector<std::filesystem::path> files;
@@ -28,7 +28,7 @@ FolderLoad AudioClipLibrary::LoadFolder(const std::filesystem::path& folder) {
     }
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        ClipLoad load = AudioClip::Load(file);
+        ClipLoad load = AudioClip::Load(file, content);
         if (!load) {
             result.error += (result.error.empty() ? "" : "\n") + load.error;
             continue;

@@ -26,7 +26,8 @@ struct FolderLoad {
 class AudioClipLibrary {
 public:
     // Loads every *.wav (any letter case) of the folder, replacing clips of the same name.
-    FolderLoad LoadFolder(const std::filesystem::path& folder);
+    FolderLoad LoadFolder(const std::filesystem::path& folder,
+                          AudioClip::Content content = AudioClip::Content::Samples);
     void Add(std::shared_ptr<const AudioClip> clip);
 
     // The clip of that name, or nullptr.

@@ -67,13 +67,19 @@ bool Mixer::OpenDevice() {
         std::lock_guard lock(mutex_);
         pendingFrames_ = 0;
     }
+    SDL_PauseAudioDevice(device, 0);
     device_ = device;
-    SDL_PauseAudioDevice(device_, 0);
     Log::Info(std::string("Audio device open on driver ") + SDL_GetCurrentAudioDriver());
     return true;
 }
 
+void Mixer::OpenDeviceInBackground() {
+    if (device_ || opener_.joinable()) return;
+    opener_ = std::thread([this] { OpenDevice(); });
+}
+
 void Mixer::CloseDevice() {
+    if (opener_.joinable()) opener_.join();
     if (!device_) return;
     // Returns only after the callback has finished its last buffer.
     SDL_CloseAudioDevice(device_);
@@ -162,7 +168,7 @@ bool Mixer::Skip(Voice& voice, std::size_t frames) {
 }
 
 bool Mixer::MixInto(Voice& voice, float* out, std::size_t frames) {
-    if (voice.gain == 0) return Skip(voice, frames);
+    if (voice.gain == 0 || !voice.clip->HasSamples()) return Skip(voice, frames);
     const std::int16_t* samples = voice.clip->Samples().data();
     const std::size_t length = voice.clip->Frames();
     const float gain = voice.gain * audio_format::kSampleScale;

@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -35,6 +37,9 @@ public:
     // Opens the default output device. When the audio driver or the device fails, logs a warning and
     // stays in null mode: the game plays on silently. Returns whether a device is playing.
     bool OpenDevice();
+    // OpenDevice on a thread of its own, as opening can take a tenth of a second; the mixer stays in null
+    // mode until the device plays. CloseDevice waits for it.
+    void OpenDeviceInBackground();
     // Back to null mode; voices keep their places.
     void CloseDevice();
     bool HasDevice() const { return device_ != 0; }
@@ -78,8 +83,9 @@ private:
     VoiceId nextId_ = 1;
     // Fraction of a frame carried between Advance calls, so many small steps add up exactly.
     double pendingFrames_ = 0;
-    // 0 in null mode. Opened and closed on the main thread only.
-    SDL_AudioDeviceID device_ = 0;
+    // 0 in null mode. Opened on the main thread or the opener, closed on the main thread only.
+    std::atomic<SDL_AudioDeviceID> device_{0};
+    std::thread opener_;
 };
 
 }  // namespace engine

@@ -93,6 +93,14 @@ Vec3 PhysicsWorld::gravity() const {
     return impl_->settings.gravity;
 }
 
+const PhysicsPieces& PhysicsWorld::pieces() const {
+    return impl_->settings.pieces;
+}
+
+void PhysicsWorld::SetPieces(const PhysicsPieces& pieces) {
+    if (pieces != impl_->settings.pieces) impl_->Assemble(pieces);
+}
+
 void PhysicsWorld::SetGravity(Vec3 gravity) {
     impl_->settings.gravity = gravity;
     impl_->dynamics->setGravity(detail::ToBt(gravity));
@@ -157,6 +165,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     while (!dirty.empty()) {
         std::vector<Ref<GameObject>> batch;
         batch.swap(dirty);
+        dirtyLives.clear();
         for (const auto& object : batch)
             if (GameObject* go = object.Get(); go && !go->destroyed()) Rebuild(*go);
     }

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
 #include "engine/physics/LayerMatrix.h"
+#include "engine/physics/PhysicsPieces.h"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ struct PhysicsSettings {
     // Render() shows moving bodies between their last two physics poses (and EndFrame() puts the physics
     // poses back); a world nothing draws (headless) turns this off and always shows the physics poses.
     bool interpolatePoses = true;
+    PhysicsPieces pieces = PhysicsPieces::Default();  // ours or Bullet's, piece by piece
 };
 
 class PhysicsWorld final : public Subsystem {
@@ -55,6 +57,9 @@ public:
     void SetLayers(const LayerMatrix& layers);
     Vec3 gravity() const;
     void SetGravity(Vec3 gravity);
+    const PhysicsPieces& pieces() const;
+    // Only before anything joins the world (content chooses them at start).
+    void SetPieces(const PhysicsPieces& pieces);
 
     void FixedStep(float dt) override;
     void Render() override;

@@ -8,7 +8,9 @@
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSubsystem.h"
 #include "engine/audio/Mixer.h"
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -17,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/ImmediateWindow.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,6 +28,14 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) does not make the game jump by more than this.
 constexpr float kMaxFrame = 0.1f;
+
+bool IsPointerEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_MOUSEMOTION: case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION: return true;
+        default: return false;
+    }
+}
 }  // namespace
 
 std::filesystem::path Application::ContentRoot() {
@@ -32,19 +43,23 @@ std::filesystem::path Application::ContentRoot() {
     return std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content";
 }
 
+PhysicsSettings Application::GamePhysics(bool headless) {
+    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
+    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
+    // bot's limbs together: its joints are most of the solving while it is in the air.
+    PhysicsSettings physics;
+    physics.interpolatePoses = !headless;
+    physics.solverIterations = 5;
+    physics.jointSolverIterations = 3;
+    return physics;
+}
+
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
     world_ = std::make_unique<World>();
     // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
     input_ = std::make_unique<InputSystem>();
     world_->AddSubsystem(*input_);
-    // Nothing draws a headless world, so its bodies are never shown between two physics poses. Five
-    // solver passes hold the characters on their platforms as well as eight, and three hold a kicked
-    // bot's limbs together: its joints are most of the solving while it is in the air.
-    PhysicsSettings physics;
-    physics.interpolatePoses = !options_.headless;
-    physics.solverIterations = 5;
-    physics.jointSolverIterations = 3;
-    physics_ = std::make_unique<PhysicsWorld>(*world_, physics);
+    physics_ = std::make_unique<PhysicsWorld>(*world_, GamePhysics(options_.headless));
     // After physics, so that ragdolls are shown with the physics world's interpolated poses. Headless,
     // a rig is posed only when something reads its bones.
     AnimationSettings animation;
@@ -53,6 +68,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     audio_ = std::make_unique<AudioSubsystem>();
     world_->AddSubsystem(*audio_);
     ui_ = std::make_unique<UiSystem>(*world_, input_.get());
+    SetPauseListener({});
 }
 
 Application::~Application() {
@@ -62,6 +78,7 @@ Application::~Application() {
     animation_.reset();
     physics_.reset();
     world_.reset();
+    immediate_.reset();  // after the components that draw in it, while the GL context lives
     ui_.reset();
     audio_.reset();
     input_.reset();
@@ -71,6 +88,7 @@ Application::~Application() {
 }
 
 std::string Application::Start() {
+    startup_.Mark("launch");
     const bool windowed = !options_.headless;
     if (windowed) {
         WindowOpen open = Window::Open();
@@ -81,21 +99,34 @@ std::string Application::Start() {
         } else {
             window_ = std::move(open.window);
         }
+        startup_.Mark("window");
     }
     sprites_ = std::make_unique<SpriteLibrary>(window_ ? SpriteLibrary::Mode::Textures : SpriteLibrary::Mode::SizesOnly);
+    // Pictures are prepared for their textures once per file and kept beside the player's data.
+    if (window_) sprites_->SetCache(TextureCache(DataFolder::Path() / "cache" / "textures"));
     // The drawn pictures, then the skins' portraits, which a generator of their own photographs.
     for (const char* manifest : {"pictures.json", "skins/portraits.json"})
         if (const SpriteLoad pictures = sprites_->LoadManifest(ContentRoot() / "pictures" / manifest); !pictures)
             return pictures.error;
-    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds"); !sounds) return sounds.error;
+    startup_.Mark("pictures");
+    // Without a window no device ever opens: the clips only need their lengths, to end when they would.
+    const auto clipContent = window_ ? AudioClip::Content::Samples : AudioClip::Content::LengthOnly;
+    if (const FolderLoad sounds = Assets::Clips().LoadFolder(ContentRoot() / "sounds", clipContent); !sounds)
+        return sounds.error;
+    startup_.Mark("sounds");
     // Which layers collide is content: bots pass through a standing player, ragdolls through their bodies.
     const DataResult<LayerMatrix> layers = LayerMatrix::Load(ContentRoot() / "physics" / "layers.json");
     if (!layers) return layers.error();
     physics_->SetLayers(layers.value());
+    // Which physics pieces are ours and which Bullet's own is content too: one switch away from Bullet's.
+    const DataResult<PhysicsPieces> pieces = PhysicsPieces::Load(ContentRoot() / "physics" / "pieces.json");
+    if (!pieces) return pieces.error();
+    physics_->SetPieces(pieces.value());
     // Texts are measured headless too (layout), so the font loads in every mode.
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;
     Font::SetDefault(std::move(font.font));
+    startup_.Mark("physics and font");
     if (window_) {
         RendererCreate created = Renderer::Create(*world_, sprites_.get());
         if (!created) return "cannot start the renderer: " + created.error;
@@ -108,7 +139,16 @@ std::string Application::Start() {
             return UiSpriteTexture{texture, {0, 0, 1, 1}, {static_cast<float>(sprite->width), static_cast<float>(sprite->height)}};
         });
         renderer_->AddOverlay([this](int w, int h) { ui_->Draw(w, h); });
-        if (options_.screenshot.empty()) Mixer::Shared().OpenDevice();
+        immediate_ = std::make_unique<ImmediateWindow>();
+        immediate_->UseFont(*Font::Default(), 20);
+        if (immediate_->AttachWindow(window_->sdlWindow(), SDL_GL_GetCurrentContext())) {
+            renderer_->AddOverlay([this](int w, int h) {
+                immediate_->Frame({static_cast<float>(w), static_cast<float>(h)}, Time::unscaledDeltaTime());
+            });
+        }
+        // The driver can take a tenth of a second to open the device: sounds stay silent until then.
+        if (options_.screenshot.empty()) Mixer::Shared().OpenDeviceInBackground();
+        startup_.Mark("renderer");
     }
     return {};
 }
@@ -123,8 +163,20 @@ int Application::Run(const std::function<bool()>& finished) {
 
 int Application::RunHeadless(const std::function<bool()>& finished) {
     input_->SetScreenSize(1080, 1920);
-    while (!OverTime() && !finished()) world_->Frame(kFixedFrame);
+    startup_.Mark("scene");
+    while (!OverTime() && !finished()) {
+        world_->Frame(kFixedFrame);
+        startup_.Finish();
+    }
     return 0;
+}
+
+void Application::SetPauseListener(std::function<void(bool)> listener) {
+    pause_.SetListener([this, listener = std::move(listener)](bool paused) {
+        // Nothing held before the pause keeps acting after it.
+        if (paused) input_->ReleaseAll();
+        if (listener) listener(paused);
+    });
 }
 
 bool Application::PumpEvents() {
@@ -132,15 +184,14 @@ bool Application::PumpEvents() {
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) return false;
         if (window_->HandleEvent(event)) continue;
+        if (immediate_) immediate_->HandleEvent(event);
         if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                                               event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
             world_->SendApplicationFocus(event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         }
-        if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_ESCAPE) {
-            paused_ = !paused_;
-            Log::Info(paused_ ? "Paused (Esc to resume)" : "Resumed");
-            continue;
-        }
+        // A screenshot run renders its frames untouched by pauses.
+        if (options_.screenshot.empty() && pause_.HandleEvent(event)) continue;
+        if (immediate_ && immediate_->WantsPointer() && IsPointerEvent(event)) continue;
         input_->HandleEvent(event);
     }
     return true;
@@ -149,6 +200,7 @@ bool Application::PumpEvents() {
 int Application::RunWindowed(const std::function<bool()>& finished) {
     const bool screenshotRun = !options_.screenshot.empty();
     int framesLeft = options_.frames;
+    startup_.Mark("scene");
     auto last = std::chrono::steady_clock::now();
     while (!OverTime() && !finished()) {
         if (!PumpEvents()) break;
@@ -157,7 +209,8 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
         last = now;
         if (screenshotRun) dt = kFixedFrame;
-        if (paused_) {
+        if (pause_.paused()) {
+            ui_->UpdateLayout();  // the pause overlay shows without a frame
             renderer_->Render();  // keep the picture while time stands still
         } else {
             world_->Frame(dt);
@@ -172,6 +225,7 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
             return 0;
         }
         window_->Swap();
+        startup_.Finish();
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
 // windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
-// number of 1/60 s frames and writes the last one as a PNG.
+// number of 1/60 s frames and writes the last one as a PNG. With a window, the immediate-mode window
+// (the on-screen log) gets the window's events and is drawn after the UI.
 #pragma once
 
 #include <filesystem>
@@ -11,10 +12,14 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/PauseControl.h"
+#include "engine/platform/StartupReport.h"
 
 namespace engine {
 
 class AnimationSystem;
+class ImmediateWindow;
 class InputSystem;
 class PhysicsWorld;
 class UiSystem;
@@ -38,6 +43,8 @@ public:
 
     // The folder of the game's data files (the MATCHFALL_CONTENT variable overrides the built-in one).
     static std::filesystem::path ContentRoot();
+    // The game's physics settings, layers and pieces aside (those are content, read by Start).
+    static PhysicsSettings GamePhysics(bool headless);
 
     // Opens the window (unless headless) and loads pictures and sounds. Returns what failed: a missing
     // device is an error only for a screenshot; a content file that cannot load always is.
@@ -48,6 +55,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
     bool headless() const { return options_.headless; }
+    // Told when the windowed game pauses or resumes (Esc, a tap, focus lost), to show what says so.
+    void SetPauseListener(std::function<void(bool paused)> listener);
 
     // Runs frames until `finished` answers true, the time limit passes, the window closes or the
     // screenshot is written. Returns the process exit code.
@@ -69,7 +78,9 @@ private:
     std::unique_ptr<SpriteLibrary> sprites_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
-    bool paused_ = false;
+    std::unique_ptr<ImmediateWindow> immediate_;
+    PauseControl pause_;
+    StartupReport startup_;
 };
 
 }  // namespace engine

@@ -105,7 +105,8 @@ SpriteLoad SpriteLibrary::LoadFile(std::string name, const std::filesystem::path
 
 std::string SpriteLibrary::Add(std::string name, const std::filesystem::path& file, int expectedW,
                                int expectedH) {
-    ImageLoad load = mode_ == Mode::Textures ? LoadImage(file) : ReadImageSize(file);
+    // Only the size, from the file's header: the pixels are read when the picture is first drawn.
+    ImageLoad load = ReadImageSize(file);
     if (!load) return "picture '" + name + "': " + load.error;
     const int w = load.image.width, h = load.image.height;
     if ((expectedW > 0 && expectedW != w) || (expectedH > 0 && expectedH != h))
@@ -127,12 +128,18 @@ unsigned SpriteLibrary::TextureOf(const Sprite& sprite) const {
     sprite.lastAskedFrame = frame_;
     if (mode_ != Mode::Textures || sprite.textureTried) return sprite.texture;
     sprite.textureTried = true;
-    ImageLoad load = LoadImage(sprite.file);
-    if (!load) {
-        Log::Warning("picture '" + sprite.name + "': cannot make its texture: " + load.error);
-        return 0;
+    std::optional<PixelImage> prepared = cache_.Find(sprite.file, kMaxTextureSize);
+    if (!prepared) {
+        ImageLoad load = LoadImage(sprite.file);
+        if (!load) {
+            Log::Warning("picture '" + sprite.name + "': cannot make its texture: " + load.error);
+            return 0;
+        }
+        PrepareForTexture(load.image, kMaxTextureSize);
+        cache_.Keep(sprite.file, kMaxTextureSize, load.image);
+        prepared = std::move(load.image);
     }
-    sprite.texture = CreateTexture(std::move(load.image), kMaxTextureSize);
+    sprite.texture = UploadTexture(*prepared);
     return sprite.texture;
 }
 

@@ -1,10 +1,11 @@
 // Every picture of the game by name, loaded from a manifest (content/pictures/pictures.json: a list of
-// {"name", "file", "w", "h"}, files relative to the manifest). A file that is missing or unreadable fails
-// the load with a message naming it; the pictures that did load stay available. With textures, a GL
-// context must be current, and each picture's texture is made when it is first asked for (TextureOf),
-// from the file checked at load, and given back once the picture has gone undrawn for a while (EndFrame),
-// so that texture memory follows what was shown lately rather than everything shown since the start;
-// headless, only sizes are read and no GL is touched.
+// {"name", "file", "w", "h"}, files relative to the manifest). Loading reads each file's size from its
+// header only; a file that is missing or whose header is unreadable fails the load with a message naming
+// it, and the pictures that did load stay available. With textures, a GL context must be current, and each
+// picture's texture is made when it is first asked for (TextureOf), from the file, and given back once the picture has gone undrawn for a while (EndFrame),
+// so that texture memory follows what was shown lately rather than everything shown since the start.
+// A texture cache, when given, keeps each picture as prepared for its texture, so later starts skip the
+// preparation. Headless, only sizes are read and no GL is touched.
 // The most recently made library is SpriteLibrary::Current(), as game code finds pictures by name.
 #pragma once
 
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "engine/render/Sprite.h"
+#include "engine/render/TextureCache.h"
 
 namespace engine {
 
@@ -57,6 +59,7 @@ public:
     int idleFrames() const { return idleFrames_; }
     void SetIdleFrames(int frames) { idleFrames_ = std::max(frames, 1); }
     Mode mode() const { return mode_; }
+    void SetCache(TextureCache cache) { cache_ = std::move(cache); }
 
     // Pictures larger than this on a side are scaled down for their texture.
     static constexpr int kMaxTextureSize = 1024;
@@ -66,6 +69,7 @@ private:
     static void Release(Sprite& sprite);
 
     Mode mode_;
+    TextureCache cache_;
     int idleFrames_ = 600;
     // Frames ended so far; a picture remembers the frame it was last asked for in.
     mutable uint64_t frame_ = 0;

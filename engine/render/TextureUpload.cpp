@@ -72,7 +72,7 @@ void ShrinkToFit(PixelImage& image, int maxSize) {
     }
 }
 
-unsigned CreateTexture(PixelImage image, int maxSize) {
+void PrepareForTexture(PixelImage& image, int maxSize) {
     BleedEdgeColours(image);
     ShrinkToFit(image, maxSize);
     // GL's first row is v = 0: store the bottom row first so that uv (0, 0) is the lower-left corner.
@@ -80,6 +80,9 @@ unsigned CreateTexture(PixelImage image, int maxSize) {
     for (int y = 0; y < image.height / 2; ++y)
         std::swap_ranges(image.pixels.begin() + y * stride, image.pixels.begin() + (y + 1) * stride,
                          image.pixels.begin() + (image.height - 1 - y) * stride);
+}
+
+unsigned UploadTexture(const PixelImage& image) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);

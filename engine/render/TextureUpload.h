@@ -14,7 +14,11 @@ void BleedEdgeColours(PixelImage& image);
 // Halves the picture until neither side exceeds maxSize (box filter).
 void ShrinkToFit(PixelImage& image, int maxSize);
 
-unsigned CreateTexture(PixelImage image, int maxSize);
+// Everything a picture needs before it is uploaded: edge colours, shrinking to maxSize, bottom row first.
+// Needs no GL.
+void PrepareForTexture(PixelImage& image, int maxSize);
+// A mipmapped, clamped texture of a prepared picture.
+unsigned UploadTexture(const PixelImage& prepared);
 unsigned CreateCubeTexture(const CubeFaces& cube);
 void DeleteTexture(unsigned texture);
 

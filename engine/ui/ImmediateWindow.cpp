@@ -5,8 +5,11 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <cstdio>
+
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/render/Gl.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
@@ -36,12 +39,19 @@ ImmediateWindow::~ImmediateWindow() {
 ImmediateWindow* ImmediateWindow::Current() { return g_current; }
 
 void ImmediateWindow::UseFont(const Font& font, float pixelSize) {
+    pendingFont_ = PendingFont{font.path(), font.faceIndex(), pixelSize};
+}
+
+// The font file is read and its glyphs laid out only when a window first shows.
+void ImmediateWindow::AddPendingFont() {
+    if (!pendingFont_) return;
+    const PendingFont font = *std::exchange(pendingFont_, std::nullopt);
     ImGuiIO& io = ImGui::GetIO();
     ImFontConfig config;
-    config.FontNo = font.faceIndex();
+    config.FontNo = font.faceIndex;
     config.OversampleH = 1;
-    const std::string path = font.path().string();
-    if (!io.Fonts->AddFontFromFileTTF(path.c_str(), pixelSize, &config, io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
+    const std::string path = font.path.string();
+    if (!io.Fonts->AddFontFromFileTTF(path.c_str(), font.pixelSize, &config, io.Fonts->GetGlyphRangesChineseSimplifiedCommon()))
         Log::Warning("Immediate window: cannot use the font " + path + "; Latin glyphs only");
 }
 
@@ -76,6 +86,9 @@ void ImmediateWindow::RemoveDrawer(int id) {
 }
 
 void ImmediateWindow::Frame(Vec2 displaySize, float deltaSeconds) {
+    // With no drawer there is no frame at all: the fonts are built when the first window shows.
+    if (drawers_.empty()) return;
+    AddPendingFont();
     ImGuiIO& io = ImGui::GetIO();
     if (attached_) {
         ImGui_ImplOpenGL3_NewFrame();
@@ -91,7 +104,28 @@ void ImmediateWindow::Frame(Vec2 displaySize, float deltaSeconds) {
         if (!Guarded("immediate window", drawer)) ImGui::ErrorCheckEndFrameRecover(nullptr);
     }
     ImGui::Render();
-    if (attached_) ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (attached_) RenderDrawData();
+}
+
+// Debian's backend is built for desktop GL: saving and restoring the GL state around its drawing, it
+// queries state that GL ES lacks (polygon mode) and raises INVALID_ENUM every frame, which is harmless.
+// Those are cleared; an error left by earlier drawing is taken first and reported, once, in their place.
+void ImmediateWindow::RenderDrawData() {
+    using namespace gl;
+    if (!FunctionsLoaded() && !LoadFunctions().empty()) {
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        return;
+    }
+    const GLenum earlier = glGetError();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (earlier != GL_NO_ERROR && !reportedGlError_) {
+        reportedGlError_ = true;
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04x", earlier);
+        Log::Error(std::string("immediate window: GL error ") + code + " left by the drawing before it (reported once)");
+    }
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 #include <SDL_events.h>
 #include <SDL_video.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,7 +34,8 @@ public:
 
     static ImmediateWindow* Current();
 
-    // Uses Chinese-capable glyphs from this font (call before the first frame); size in pixels.
+    // Uses Chinese-capable glyphs from this font (call before the first frame); size in pixels. The font
+    // is loaded at the first frame that draws anything.
     void UseFont(const Font& font, float pixelSize = 20);
     // Draws into this window's GL context from now on; false (logged) when a backend cannot start.
     bool AttachWindow(SDL_Window* window, SDL_GLContext context);
@@ -47,11 +50,22 @@ public:
     int AddDrawer(Drawer drawer);
     void RemoveDrawer(int id);
 
-    // One frame: begin, every drawer, end; with a window, drawn over the current framebuffer.
+    // One frame: begin, every drawer, end; with a window, drawn over the current framebuffer. Nothing
+    // at all while there is no drawer.
     void Frame(Vec2 displaySize, float deltaSeconds);
 
 private:
+    struct PendingFont {
+        std::filesystem::path path;
+        int faceIndex = 0;
+        float pixelSize = 20;
+    };
+    void AddPendingFont();
+    void RenderDrawData();
+
+    std::optional<PendingFont> pendingFont_;
     bool attached_ = false;
+    bool reportedGlError_ = false;
     std::vector<std::pair<int, Drawer>> drawers_;
     int nextId_ = 1;
 };

@@ -3,24 +3,18 @@
 #include "game/ads/AdsController.h"
 #include "game/characters/JoystickController.h"
 #include "game/infra/SoundManager.h"
+#include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
 
 namespace game::FlowLinks {
-namespace {
-ScreenStandIn* screenStandIn = nullptr;
-}
-
-void SetScreenStandIn(ScreenStandIn* standIn) { screenStandIn = standIn; }
-
 void InitAds() { AdsController::instance().InitAds(); }
 
 void ShowMainPage() {
     if (MainPage::instance) MainPage::instance->ShowMainPage();
-    if (screenStandIn) screenStandIn->OnShowMainPage();
 }
 
 void ShowResult(bool isWin, float invokeResult) {
-    if (screenStandIn) screenStandIn->OnShowResult(isWin, invokeResult);
+    if (LevelEndScene::instance) LevelEndScene::instance->ShowResult(isWin, invokeResult);
 }
 
 void SetJoystickStates(bool on) {

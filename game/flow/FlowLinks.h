@@ -1,6 +1,5 @@
 // The calls the level flow makes into the screens, advertising, the joystick, the cameras and the sound,
-// each in one place. The main page and the level-end screen are not part of the game yet: until each
-// lands, its call here does nothing, except that a run may stand in for the two screens (see ScreenStandIn).
+// each in one place. A scene without one of these parts (a test's) makes its call do nothing.
 #pragma once
 
 #include <string_view>
@@ -10,16 +9,6 @@
 namespace game {
 
 using CameraType = CameraSwitcher::CameraType;
-
-// What a run without the main page and the level-end screen does in their place.
-class ScreenStandIn {
-public:
-    virtual ~ScreenStandIn() = default;
-    // The main page was asked to show (the level is being prepared).
-    virtual void OnShowMainPage() = 0;
-    // The level-end screen was asked to show a result after `invokeResult` seconds.
-    virtual void OnShowResult(bool isWin, float invokeResult) = 0;
-};
 
 namespace FlowLinks {
 
@@ -37,9 +26,6 @@ void SwitchCamera(CameraType type);
 void SetMoveFllowTarget(CameraType type, engine::Transform* target);
 // SoundManager.instance.PlayAudio(name)
 void PlayAudio(std::string_view name);
-
-// Installs (or, with nullptr, removes) the stand-in for the two screens; the caller keeps it alive.
-void SetScreenStandIn(ScreenStandIn* standIn);
 
 }  // namespace FlowLinks
 }  // namespace game

@@ -149,15 +149,15 @@ void GameManager::SetPlayer() {
     const std::string name = record.PlayerType;
     if (playerController->PlayerTypeName() != name) playerController->UnInstall();
     playerController->ResetPos();
-    ContractRef<SkinFactoryContract> factory = FindContractInWorld<SkinFactoryContract>(world());
-    engine::GameObject* skin = factory ? factory->GetNewSkin(name) : nullptr;
-    if (!skin && factory && name != PlayerData::kDefaultSkin) {
+    if (!skinFactory_) skinFactory_ = FindContractInWorld<SkinFactoryContract>(world());
+    engine::GameObject* skin = skinFactory_ ? skinFactory_->GetNewSkin(name) : nullptr;
+    if (!skin && skinFactory_ && name != PlayerData::kDefaultSkin) {
         // A saved skin no template carries would leave the level without a player for ever, at every
         // start: the default skin instead, and the record says so from its next save on.
         engine::Log::Warning("GameManager: the saved skin \"" + name + "\" does not exist; the player wears " +
                              PlayerData::kDefaultSkin);
         record.PlayerType = PlayerData::kDefaultSkin;
-        skin = factory->GetNewSkin(record.PlayerType);
+        skin = skinFactory_->GetNewSkin(record.PlayerType);
     }
     if (!skin) {
         engine::Log::Error("GameManager: no skin \"" + name + "\" for the player");

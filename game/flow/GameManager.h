@@ -116,6 +116,8 @@ private:
     void StopRounds();
 
     int roundInLevel_ = 0;
+    // The scene's skin factory, found at the first level that needs it rather than searched for at each.
+    ContractRef<SkinFactoryContract> skinFactory_;
 };
 
 }  // namespace game

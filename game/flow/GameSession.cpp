@@ -6,11 +6,12 @@
 #include "game/characters/CharacterLibrary.h"
 #include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
+#include "game/ads/AdsComponents.h"
 #include "game/flow/SceneChecks.h"
-#include "game/flow/SessionDriver.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
+#include "game/screens/LevelEndScene.h"
 #include "game/screens/ScreenComponents.h"
 #include "game/themes/ThemeComponents.h"
 #include "game/themes/ThemeMeshes.h"
@@ -20,14 +21,12 @@ namespace game {
 
 GameSession::GameSession(engine::World& world, SessionOptions options) : world_(world), options_(std::move(options)) {}
 
-GameSession::~GameSession() {
-    if (driver_) world_.DestroyImmediate(driver_->gameObject());
-    Trace::Close();
-}
+GameSession::~GameSession() { Trace::Close(); }
 
 engine::ContentErrors GameSession::Start() {
     engine::RegisterEngineComponents();
     RegisterInfraComponents();
+    RegisterAdsComponents();
     RegisterThemeComponents();
     RegisterArenaComponents();
     RegisterFlowComponents();
@@ -41,12 +40,6 @@ engine::ContentErrors GameSession::Start() {
         errors.push_back({options_.tracePath.string(), {}, {}, "the trace file cannot be written"});
         return errors;
     }
-    // Made before the scene, so that the stand-in is in place when the manager prepares the level.
-    engine::GameObject& sessionObject = world_.CreateObject("GameSession");
-    SessionDriver& driver = sessionObject.AddComponent<SessionDriver>();
-    driver.levelsToPlay = options_.levels;
-    driver_ = driver;
-
     engine::SceneLoadResult loaded = engine::SceneLoader(options_.contentRoot).LoadScene(world_, options_.sceneFile);
     if (!loaded) return std::move(loaded.errors);
     if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
@@ -58,8 +51,10 @@ engine::ContentErrors GameSession::Start() {
 
 void GameSession::End() { PlayerData::Get().FlushData(); }
 
-bool GameSession::Finished() const { return driver_ && driver_->finished(); }
+bool GameSession::Finished() const {
+    return options_.levels && LevelEndScene::instance && LevelEndScene::instance->ResultsContinued() >= *options_.levels;
+}
 
-int GameSession::LevelsEnded() const { return driver_ ? driver_->levelsEnded() : 0; }
+int GameSession::LevelsEnded() const { return LevelEndScene::instance ? LevelEndScene::instance->ResultsShown() : 0; }
 
 }  // namespace game

@@ -1,9 +1,7 @@
 // One run of the game as the program drives it: registers the game's components, opens the trace,
 // loads the game scene (whose manager prepares the saved level before the first frame), applies the
-// testers' level override and reports when the requested number of levels has been played.
-// Until the main page and the level-end screen exist, the session stands in for them: each level starts
-// as soon as it is prepared, and after a result the next level is prepared as the level-end screen's
-// continue would (after a win the record's level and cell progress are raised first).
+// testers' level override and reports when the requested number of levels has been played: a level
+// counts once the player continued from its result, so its reward and its level raise are in the record.
 #pragma once
 
 #include <filesystem>
@@ -22,13 +20,11 @@ struct SessionOptions {
     std::string sceneFile = "content/scene/game.json";
     // Puts the saved record's Level to this at start (saved with the record's next save).
     std::optional<int> level;
-    // Stops after this many levels ended (won or lost).
+    // Stops after this many levels were played (won or lost, and continued from).
     std::optional<int> levels;
     // Writes the trace here; empty for none.
     std::filesystem::path tracePath;
 };
-
-class SessionDriver;
 
 class GameSession {
 public:
@@ -46,14 +42,14 @@ public:
     // record, so nothing changed since its last save is lost.
     void End();
 
-    // The requested number of levels has ended.
+    // The requested number of levels has been played.
     bool Finished() const;
+    // Levels that ended (a result shown), whether or not continued from yet.
     int LevelsEnded() const;
 
 private:
     engine::World& world_;
     SessionOptions options_;
-    engine::Ref<SessionDriver> driver_;
 };
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/content/ComponentRegistry.h"
 #include "game/infra/CameraManager.h"
 #include "game/infra/CameraSwitcher.h"
+#include "game/infra/FPSCounterVisualizer.h"
+#include "game/infra/FPSManager.h"
+#include "game/infra/OutLog.h"
 #include "game/infra/SoundManager.h"
 
 namespace game {
@@ -11,6 +14,9 @@ void RegisterInfraComponents() {
     engine::ComponentRegistry::Register<SoundManager>("SoundManager");
     engine::ComponentRegistry::Register<CameraSwitcher>("CameraSwitcher");
     engine::ComponentRegistry::Register<CameraManager>("CameraManager");
+    engine::ComponentRegistry::Register<OutLog>("OutLog");
+    engine::ComponentRegistry::Register<FPSManager>("FPSManager");
+    engine::ComponentRegistry::Register<FPSCounterVisualizer>("FPSCounterVisualizer");
 }
 
 }  // namespace game

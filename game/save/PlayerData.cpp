@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/trace/GameTrace.h"
+
 namespace game {
 namespace {
 
@@ -105,5 +107,7 @@ void PlayerData::FillFromJson(const nlohmann::json& object) {
     ReadStrings(object, "skinGotList", skinGotList);
     ReadBool(object, "overSkinReward", overSkinReward);
 }
+
+void PlayerData::OnSaved() const { GameTrace::Saved(Level, Coins); }
 
 }  // namespace game

@@ -48,6 +48,8 @@ public:
     // Takes every member the object names; missing ones keep their values, unknown ones are ignored.
     // Throws nlohmann::json::exception or std::out_of_range on a wrongly typed or out-of-range member.
     void FillFromJson(const nlohmann::json& object);
+    // A flush reached the disk: traced with the level and coins it stored.
+    void OnSaved() const;
 };
 
 }  // namespace game

@@ -4,7 +4,7 @@
 //
 // T provides: a public default constructor giving the defaults, `static constexpr const char* kRecordName`,
 // `std::string ToJson() const` (compact) and `void FillFromJson(const nlohmann::json&)`, which throws on
-// a wrongly typed member.
+// a wrongly typed member; optionally `void OnSaved() const`, told when a flush reached the disk.
 #pragma once
 
 #include <memory>
@@ -85,8 +85,10 @@ template <typename T>
 void SingletonData<T>::FlushData() const {
     engine::Log::Info("Save success:" + std::string(T::kRecordName));
     engine::Prefs& prefs = engine::Prefs::Instance();
-    prefs.SetString(T::kRecordName, static_cast<const T&>(*this).ToJson());
-    prefs.Save();
+    const T& record = static_cast<const T&>(*this);
+    prefs.SetString(T::kRecordName, record.ToJson());
+    if (!prefs.Save()) return;
+    if constexpr (requires { record.OnSaved(); }) record.OnSaved();
 }
 
 }  // namespace game

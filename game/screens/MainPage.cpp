@@ -9,6 +9,7 @@
 #include "game/infra/SoundManager.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/ScreenLinks.h"
+#include "game/trace/GameTrace.h"
 
 namespace game {
 
@@ -53,10 +54,12 @@ void MainPage::ShowSwitchesAndButtons(bool shown) {
 }
 
 void MainPage::ShowMainPage() {
+    const bool alreadyShown = content->gameObject().activeSelf() && tapToStart->gameObject().activeSelf();
     content->gameObject().SetActive(true);
     ShowSwitchesAndButtons(true);
     UpdateCoins();
     UpdateLevel();
+    if (!alreadyShown) GameTrace::Screen("main");
 }
 
 void MainPage::UpdateCoins() {

@@ -1,9 +1,25 @@
 #include "game/screens/ScreenLinks.h"
 
+#include <utility>
+
+#include "game/ads/AdSdk.h"
+#include "game/ads/AdsController.h"
+
 namespace game::ScreenLinks {
 
 void OpenShop() {}
 
-void PlayInterstitial() {}
+void PlayInterstitial() { AdSdk::PlayAd(AdSdkAdType::ShowInsert); }
+
+bool CacheVideoAds() { return AdsController::instance().CacheVideoAds(); }
+
+void PlayVideoAds(std::function<void(bool)> overVideoEvent) {
+    AdsController::instance().PlayVideoAds(std::move(overVideoEvent));
+}
+
+int32_t GetSdkField(std::string_view type) { return AdSdk::GetSdkField(type); }
+
+// The desktop game has no native advertisement manager: a rewarded video is never answered.
+bool VideoAnswers() { return false; }
 
 }  // namespace game::ScreenLinks

@@ -1,7 +1,11 @@
 #include "game/screens/SkinRewardLinks.h"
 
+#include "game/screens/LevelEndScene.h"
+
 namespace game::SkinRewardLinks {
 
-void TapContinue() {}
+void TapContinue() {
+    if (LevelEndScene::instance) LevelEndScene::instance->TapContinue();
+}
 
 }  // namespace game::SkinRewardLinks

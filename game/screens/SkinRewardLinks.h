@@ -1,5 +1,5 @@
-// The call the skin reward makes into the level-end screen, in one place: until that screen exists,
-// nothing shows the widget, and continuing does nothing.
+// The call the skin reward makes into the level-end screen, in one place; without the screen (a test's
+// scene) continuing does nothing.
 #pragma once
 
 namespace game::SkinRewardLinks {

@@ -51,6 +51,18 @@ public:
         Trace::Emit("character_fell", [&] { return Trace::Fields{{"role", role}}; });
     }
     static void LevelCompleted() { Trace::Emit("level_completed"); }
+    // A screen came up: "main", "win", "fail", "skin_claim".
+    static void Screen(std::string_view name) {
+        Trace::Emit("screen", [&] { return Trace::Fields{{"name", name}}; });
+    }
+    // The balance changed by delta to coins.
+    static void Coins(int coins, int delta) {
+        Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
+    }
+    // The player's record reached the disk.
+    static void Saved(int level, int coins) {
+        Trace::Emit("saved", [&] { return Trace::Fields{{"level", level}, {"coins", coins}}; });
+    }
     static void LevelFailed() { Trace::Emit("level_failed"); }
 };
 

@@ -16,7 +16,7 @@ engine::Vec3 PlayerAt(HeadlessGame& game) {
 TEST(CharactersInput, AThumbOrTheKeysSteerThePlayerUntilTheLevelEnds) {
     HeadlessGame game(RunOptions{.seed = 3, .characters = true, .levels = 1});
     engine::InputSystem& input = game.app().input();
-    game.Run(0.5);  // the level started: the joystick is on
+    ASSERT_TRUE(game.WaitForStart());  // the level started: the joystick is on
     const engine::Vec2 screen = input.screenSize();
 
     // A thumb goes down low on the screen and drags to the right: the player runs toward world -x.

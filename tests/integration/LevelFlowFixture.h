@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
@@ -20,6 +22,8 @@
 #include "game/flow/GameSession.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/GuideManagerPanle.h"
+#include "game/screens/MainPage.h"
+#include "game/screens/ScreenPilot.h"
 
 namespace integration {
 
@@ -29,6 +33,8 @@ struct RunOptions {
     // timing is measured apart from what the characters do on the board.
     bool characters = false;
     bool guidesShown = true;
+    // The built-in player taps the screens' buttons (start, rewards, continue), as --autoplay does.
+    bool tapScreens = true;
     std::optional<int> level;
     std::optional<int> levels;
 };
@@ -41,6 +47,7 @@ public:
         folder_ = std::filesystem::temp_directory_path() /
                   ("matchfall-it-" + std::to_string(::getpid()) + "-" + std::to_string(++runs));
         std::filesystem::remove_all(folder_);
+        engine::DataFolder::SetOverride(folder_);  // the log file goes there too
         engine::Prefs::Instance().Open(folder_);
         if (options.guidesShown) {
             engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuideRunKey, 1);
@@ -63,6 +70,7 @@ public:
         session_ = std::make_unique<game::GameSession>(app_->world(), session);
         const engine::ContentErrors errors = session_->Start();
         EXPECT_TRUE(errors.empty()) << engine::Describe(errors);
+        if (options.tapScreens) app_->world().CreateObject("ScreenPilot").AddComponent<game::ScreenPilot>();
         if (!options.characters && game::GameManager::instance) {
             game::GameManager::instance->playerController = {};
             game::GameManager::instance->enemyTemplate = {};
@@ -72,6 +80,7 @@ public:
     ~HeadlessGame() {
         session_.reset();
         app_.reset();
+        engine::DataFolder::ClearOverride();
         std::filesystem::remove_all(folder_);
     }
 
@@ -81,6 +90,19 @@ public:
         for (int i = 0; i < frames && !session_->Finished(); ++i) app_->world().Frame(1.0f / 60.0f);
     }
     void Frame() { app_->world().Frame(1.0f / 60.0f); }
+    // Runs frames until `done` holds, for at most maxSeconds of game time; whether it came to hold.
+    bool RunUntil(const std::function<bool()>& done, double maxSeconds) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60 + 0.5); ++i) {
+            if (done()) return true;
+            Frame();
+        }
+        return done();
+    }
+    // Until the start button of the main page was tapped and the level's rounds run.
+    bool WaitForStart(double maxSeconds = 5.0) {
+        return RunUntil([] { return game::MainPage::instance && !game::MainPage::instance->tapToStart->gameObject().activeSelf(); },
+                        maxSeconds);
+    }
 
     std::vector<nlohmann::json> Events(const std::string& name = {}) const {
         std::vector<nlohmann::json> out;

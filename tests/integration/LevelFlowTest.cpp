@@ -17,6 +17,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 TEST(LevelFlow, SeededRunPlaysTimedRoundsOnTheFirstLevel) {
     HeadlessGame game;
+    ASSERT_TRUE(game.WaitForStart());
     game.Run(22.0);
 
     const auto prepared = game.Events("level_prepared");
@@ -64,6 +65,7 @@ TEST(LevelFlow, SeededRunPlaysTimedRoundsOnTheFirstLevel) {
 
 TEST(LevelFlow, ReleasedPlatformsDropIntoTheWaterAndComeBack) {
     HeadlessGame game;
+    ASSERT_TRUE(game.WaitForStart());
     game.Run(7.3 + 2.0);  // two seconds after the first fall
     const auto fell = game.Events("platforms_fell");
     ASSERT_EQ(fell.size(), 1u);
@@ -119,11 +121,17 @@ TEST(LevelFlow, SameSeedSameGame) {
     EXPECT_EQ(first, second);
 }
 
-TEST(LevelFlow, FallsEndLevelsAndTheRunMovesOnAsTheLevelEndScreenWould) {
+// Falls end levels, and the level-end screen moves the run on when the built-in player taps it: continue
+// after a loss prepares the same level, the reward after a win the next one.
+TEST(LevelFlow, FallsEndLevelsAndTheLevelEndScreenMovesTheRunOn) {
     HeadlessGame game(RunOptions{.levels = 3});
     engine::GameObject& body = game.app().world().CreateObject("Body In The Water");
     ReportedFall player(body, game::RoleType::Player), bot(body, game::RoleType::Enemy), other(body, game::RoleType::Other);
+    const auto prepared = [&game](size_t count) {
+        return [&game, count] { return game.Events("level_prepared").size() >= count; };
+    };
 
+    ASSERT_TRUE(game.WaitForStart());
     game.Run(5.0);
     game.manager().OnCharacterFall(other);  // no role: ignored
     EXPECT_EQ(game.manager().gameState, game::GameState::Idle);
@@ -131,27 +139,26 @@ TEST(LevelFlow, FallsEndLevelsAndTheRunMovesOnAsTheLevelEndScreenWould) {
     game.manager().OnCharacterFall(player);  // the same fall reported again (body and ragdoll): traced once
     EXPECT_EQ(game.manager().gameState, game::GameState::RoundOver);
     const size_t ticks = game.Events("countdown").size();
-    game.Run(1.4);
+    game.Run(0.3);
     EXPECT_EQ(game.Events("countdown").size(), ticks);  // the rounds stopped at once
-    game.Run(0.2);
-    ASSERT_EQ(game.Events("level_prepared").size(), 2u);
+    ASSERT_TRUE(game.RunUntil(prepared(2), 3.0));
     EXPECT_EQ(game.Events("level_prepared")[1]["level"], 1);
     EXPECT_EQ(game::PlayerData::Get().Level, 1);
 
+    ASSERT_TRUE(game.WaitForStart());
     game.Run(4.0);
     game.manager().OnCharacterFall(bot);  // no bots left: the level is won
     game.manager().OnCharacterFall(bot);
-    game.Run(1.6);
-    ASSERT_EQ(game.Events("level_prepared").size(), 3u);
+    ASSERT_TRUE(game.RunUntil(prepared(3), 10.0));
     EXPECT_EQ(game.Events("level_prepared")[2]["level"], 2);
     EXPECT_EQ(game::PlayerData::Get().Level, 2);
     EXPECT_EQ(game::PlayerData::Get().cellProgess, 1);
     EXPECT_FALSE(game.session().Finished());
 
+    ASSERT_TRUE(game.WaitForStart());
     game.Run(2.0);
     game.manager().OnCharacterFall(player);
-    game.Frame();
-    EXPECT_TRUE(game.session().Finished());
+    EXPECT_TRUE(game.RunUntil([&game] { return game.session().Finished(); }, 3.0));
     EXPECT_EQ(game.session().LevelsEnded(), 3);
 
     std::vector<std::string> ends;

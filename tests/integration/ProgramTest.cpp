@@ -69,12 +69,14 @@ TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
     const Outcome run = RunProgram("--headless --autoplay --seconds 30 --seed 5 --trace " + trace.string() +
                                    " --data-dir " + data.string());
     EXPECT_EQ(run.code, 0) << run.output;
-    // Rounds report something at least every 3.3 s, so the last event shows how long the game ran.
+    // Rounds report something at least every 3.3 s, so the last event (the save at the end of the run)
+    // shows how long the game ran, give or take the rounding of the summed frame times.
     const std::vector<std::string> lines = Lines(trace);
     ASSERT_FALSE(lines.empty());
     const double last = nlohmann::json::parse(lines.back())["t"].get<double>();
     EXPECT_GT(last, 30 - 3.5);
-    EXPECT_LE(last, 30);
+    EXPECT_LE(last, 30 + 1e-3);
+    EXPECT_EQ(nlohmann::json::parse(lines.back())["event"], "saved");
 }
 
 // With standard output and standard error sent to one file, the trace on /dev/stdout goes on after what
@@ -126,6 +128,24 @@ TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {
     file.read(magic, 8);
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
     EXPECT_GT(fs::file_size(png), 10000u);
+}
+
+TEST(Program, AnAdManagerClassPathThatDoesNotServeExitsTwoWithOneLineNamingIt) {
+    const fs::path empty = FreshFolder("no-manager");
+    for (const std::string& path : {(empty / "missing.jar").string(), empty.string()}) {
+        const Outcome run = RunProgram("--headless --seconds 1 --ad-manager " + path + " --data-dir " + empty.string());
+        EXPECT_EQ(run.code, 2) << path;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_NE(run.output.find(path), std::string::npos) << run.output;
+    }
+}
+
+TEST(Program, HeadlessLevelsRunWithTheAdSimulatorInAnEmbeddedVm) {
+    const fs::path data = FreshFolder("ad-manager");
+    const Outcome run = RunProgram("--headless --autoplay --levels 3 --seed 1 --ad-manager " MATCHFALL_AD_SIMULATOR_JAR
+                                   " --trace " + (data / "t.jsonl").string() + " --data-dir " + data.string());
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output.find("Exception"), std::string::npos) << run.output;
 }
 
 }  // namespace

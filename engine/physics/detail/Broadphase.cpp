@@ -164,6 +164,11 @@ void FlatBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
 }
 
 inline void FlatBroadphase::Meet(Proxy& p, const Bounds& bounds, Proxy& other) {
+    // Layers that never meet (a ragdoll's own limbs among them) first: the filter bits are at hand,
+    // the other's bounds are not.
+    if (!(p.m_collisionFilterGroup & other.m_collisionFilterMask) ||
+        !(other.m_collisionFilterGroup & p.m_collisionFilterMask))
+        return;
     const Bounds& o = bounds_[other.index];
     // Itself, and those paired before it in this round, have met it already.
     if (Overlap(bounds.min, bounds.max, o.min, o.max) && other.pairedIn != round_)

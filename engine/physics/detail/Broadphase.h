@@ -51,7 +51,8 @@ private:
     // New pairs of the waiting proxies: against every proxy, or, for many, against those near along x.
     void PairWaitingWithAll();
     void PairWaitingAlongX();
-    // A pair for p (its bounds given) and other if their bounds meet and they have not met in this round.
+    // A pair for p (its bounds given) and other if their layers and bounds meet and they have not met in
+    // this round.
     void Meet(Proxy& p, const Bounds& bounds, Proxy& other);
     // The first in byX_ whose bounds start at x or after.
     int FirstFrom(btScalar x) const;

@@ -13,10 +13,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/detail/Broadphase.h"
-#include "engine/physics/detail/CapsuleBoxContact.h"
-#include "engine/physics/detail/DynamicsWorld.h"
-#include "engine/physics/detail/JointConstraint.h"
 #include "engine/physics/detail/JointFrame.h"
 #include "engine/physics/detail/Shapes.h"
 
@@ -29,76 +25,6 @@ namespace {
 constexpr float kStep = 0.02f;
 // A body moving more than this in one step (12.5 m/s) is swept for contacts along its way.
 constexpr float kSweepAbove = 0.25f;
-
-// Which pairs of collision objects Bullet should look at: the layer matrix, then the rules of contact
-// reports (a trigger needs a body on one side; a solid pair needs a dynamic body on one side).
-class PairFilter final : public btOverlapFilterCallback {
-public:
-    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-        // The layers first, from the proxies' own filter bits: most pairs the broadphase offers end here.
-        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
-        const Proxy* a = detail::ProxyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
-        const Proxy* b = detail::ProxyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b || a->owner == b->owner || a->LinkedTo(*b)) return false;
-        if (!(a->solid || a->trigger) || !(b->solid || b->trigger)) return false;
-        if (a->trigger || b->trigger) return a->hasBody() || b->hasBody();
-        return a->dynamic || b->dynamic;
-    }
-};
-
-bool Convex(const btBroadphaseProxy& proxy) {
-    return static_cast<const btCollisionObject*>(proxy.m_clientObject)->getCollisionShape()->isConvex();
-}
-
-// Bodies joined by a joint never collide, also while the joint is suspended (out of Bullet's world, so
-// Bullet's own link check no longer sees it).
-class JointAwareDispatcher final : public btCollisionDispatcher {
-public:
-    explicit JointAwareDispatcher(btCollisionConfiguration* configuration)
-        : btCollisionDispatcher(configuration) {
-        setNearCallback(&NearCallback);
-    }
-    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-        const Proxy* pa = detail::ProxyOf(a);
-        const Proxy* pb = detail::ProxyOf(b);
-        return !(pa && pb && pa->LinkedTo(*pb));
-    }
-
-private:
-    // The broadphase keeps a pair while its grown bounds meet, long after the bodies' own bounds (grown
-    // by the contact threshold) have parted. Such a pair of convex shapes, whose contact points are kept
-    // within twice that threshold, has no contact to find: only its old points to drop as they move
-    // apart, which is all the shapes' own search would do. Pairs meeting for the first time, compound or
-    // concave shapes (whose search also tidies up per part) and larger thresholds go the usual way.
-    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                             const btDispatcherInfo& info) {
-        const btBroadphaseProxy& a = *pair.m_pProxy0;
-        const btBroadphaseProxy& b = *pair.m_pProxy1;
-        if (!pair.m_algorithm || TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax) ||
-            !Convex(a) || !Convex(b)) {
-            defaultNearCallback(pair, dispatcher, info);
-            return;
-        }
-        btManifoldArray& manifolds = static_cast<JointAwareDispatcher&>(dispatcher).manifolds_;
-        manifolds.resize(0);
-        pair.m_algorithm->getAllContactManifolds(manifolds);
-        bool held = manifolds.size() > 0;
-        for (int i = 0; i < manifolds.size(); ++i)
-            held = held && manifolds[i]->getContactBreakingThreshold() <= 2 * gContactBreakingThreshold;
-        if (!held) {
-            defaultNearCallback(pair, dispatcher, info);
-            return;
-        }
-        for (int i = 0; i < manifolds.size(); ++i) {
-            btPersistentManifold& m = *manifolds[i];
-            if (m.getNumContacts() > 0)
-                m.refreshContactPoints(m.getBody0()->getWorldTransform(), m.getBody1()->getWorldTransform());
-        }
-    }
-
-    btManifoldArray manifolds_;  // working space of the near callback
-};
 
 // Our drag is "per second" as in v' = v / (1 + drag·dt) each step; Bullet's damping is v' = v·(1 − d)^dt.
 float BulletDamping(float drag) {
@@ -115,28 +41,20 @@ btVector3 FreeAxes(int mask, int xBit) {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner, World& w, Settings s)
     : self(owner), world(w), settings(std::move(s)) {
-    // Pools for the pairs of a full arena (a few hundred); more come from the heap. Bullet's default
-    // pools of 4096 take 3.6 MB up front.
-    btDefaultCollisionConstructionInfo pools;
-    pools.m_defaultMaxPersistentManifoldPoolSize = 1024;
-    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
-    configuration = std::make_unique<btDefaultCollisionConfiguration>(pools);
-    dispatcher = std::make_unique<JointAwareDispatcher>(configuration.get());
-    detail::RegisterCapsuleBoxContacts(*dispatcher);
-    // A world holds tens to a couple of hundred proxies: a flat list pairs them for less than a tree.
-    broadphase = std::make_unique<detail::FlatBroadphase>();
-    filter = std::make_unique<PairFilter>();
-    broadphase->getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
-    solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<detail::DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
-                                                       configuration.get());
+    Assemble(settings.pieces);
+}
+
+void PhysicsWorld::Impl::Assemble(const PhysicsPieces& pieces) {
+    if (!proxies.empty() || !joints.empty()) {
+        Log::Assertion("PhysicsWorld::SetPieces: choose the pieces before anything joins the world");
+        return;
+    }
+    settings.pieces = pieces;
+    bullet = std::make_unique<detail::BulletWorld>(
+        pieces, detail::SolverPasses{settings.solverIterations, settings.jointSolverIterations});
+    dynamics = &bullet->dynamics();
+    dispatcher = &bullet->dispatcher();
     dynamics->setGravity(detail::ToBt(settings.gravity));
-    dynamics->getSolverInfo().m_numIterations = std::max(1, settings.solverIterations);
-    // Every pass runs: our joints solve themselves in each pass and tell the solver no residual, so a
-    // ragdoll in the air (no contact rows) would otherwise stop after the first.
-    dynamics->getSolverInfo().m_leastSquaresResidualThreshold = -1;
-    // Static objects only change their bounds when we move them (and then we update them ourselves).
-    dynamics->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -233,9 +151,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& body) {
 }
 
 void PhysicsWorld::Impl::MarkDirty(GameObject& object) {
-    for (const auto& d : dirty)
-        if (d.Get() == &object) return;
-    dirty.emplace_back(object);
+    if (dirtyLives.insert(object.LifeBlock().get()).second) dirty.emplace_back(object);
 }
 
 void PhysicsWorld::Impl::RemoveCollider(Collider& collider) {
@@ -526,17 +442,12 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     btTransform frameA(detail::ToBt(frameRotation), detail::ToBt(anchor - a.offset));
     btTransform frameB(detail::ToBt(joint.connectedRotation_),
                        detail::ToBt(b ? joint.connectedAnchor_ - b->offset : joint.connectedAnchor_));
-    btTypedConstraint* c = nullptr;
     constexpr float rad = kDeg2Rad;
+    detail::JointSpec spec{hinge, frameA, frameB, joint.low_ * rad, joint.high_ * rad, joint.swing1_ * rad,
+                           joint.swing2_ * rad, joint.twist_ * rad};
     // Without a connected body the joint holds on to the world, whose frame is fixed where it was configured.
     btRigidBody& other = b ? *b->rigid() : btTypedConstraint::getFixedBody();
-    if (hinge)
-        c = new detail::HingeConstraint(*a.rigid(), other, frameA, frameB, dynamics->getSolverInfo(),
-                                        joint.low_ * rad, joint.high_ * rad);
-    else
-        c = new detail::ConeTwistConstraint(*a.rigid(), other, frameA, frameB, dynamics->getSolverInfo(),
-                                            joint.swing1_ * rad, joint.swing2_ * rad, joint.twist_ * rad);
-    if (settings.jointSolverIterations > 0) c->setOverrideNumSolverIterations(settings.jointSolverIterations);
+    btTypedConstraint* c = bullet->NewJoint(*a.rigid(), other, spec);
     if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;
     a.joints.push_back(&joint);
@@ -621,6 +532,7 @@ void PhysicsWorld::Impl::DetachAll() {
     for (const auto& collider : world.FindObjectsOfType<Collider>(true))
         if (collider->physics_ == &self) collider->physics_ = nullptr;
     dirty.clear();
+    dirtyLives.clear();
 }
 
 }  // namespace engine

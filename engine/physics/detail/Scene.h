@@ -4,10 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/ContactTracker.h"
 #include "engine/physics/detail/Frame.h"
 #include "engine/physics/detail/Proxy.h"
@@ -44,6 +46,9 @@ struct PhysicsWorld::Impl {
     // Wakes every body touching this one (it was moved, released or changed under them).
     void WakeTouching(const Proxy& proxy);
 
+    // A new Bullet world of these pieces; only while no body, collider or joint is in the world.
+    void Assemble(const PhysicsPieces& pieces);
+
     void Step(float dt);
     void ShowInterpolated();
     void RestorePhysicsPoses();
@@ -51,15 +56,14 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& self;
     World& world;
     Settings settings;
-    std::unique_ptr<btDefaultCollisionConfiguration> configuration;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
-    std::unique_ptr<btBroadphaseInterface> broadphase;
-    std::unique_ptr<btOverlapFilterCallback> filter;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    std::unique_ptr<detail::BulletWorld> bullet;
+    btDiscreteDynamicsWorld* dynamics = nullptr;  // bullet's
+    btCollisionDispatcher* dispatcher = nullptr;  // bullet's
 
     std::vector<std::unique_ptr<Proxy>> proxies;
     std::vector<Ref<GameObject>> dirty;
+    // The life blocks of the objects in dirty (its handles keep them from being reused meanwhile).
+    std::unordered_set<const Life*> dirtyLives;
     std::vector<Joint*> joints;         // every enabled joint
     std::vector<Joint*> pendingJoints;  // enabled joints waiting for their bodies
     ContactTracker contacts;

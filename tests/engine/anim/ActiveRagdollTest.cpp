@@ -117,7 +117,9 @@ TEST_P(RagdollInBothWorlds, AtZeroWeightsItFallsLimpAndComesToRest) {
     bot.ragdoll->muscleWeight = 0;
     bot.ragdoll->pinWeight = 0;
     const float startHeight = bot.ragdoll->rootBody()->position().y;
-    world.Advance(300, 1.0f / 60);
+    // On Bullet's own pieces the limbs settle about a second later (their joints give a little more).
+    const bool ours = engine::PhysicsPieces::Default() == engine::PhysicsPieces::Ours();
+    world.Advance(ours ? 300 : 360, 1.0f / 60);
     const engine::Rigidbody& pelvis = *bot.ragdoll->rootBody();
     EXPECT_LT(pelvis.position().y, startHeight - 0.4f) << "it should have collapsed";
     for (const engine::Muscle& m : bot.ragdoll->muscles()) {

@@ -6,6 +6,7 @@
 
 #include "WavFixture.h"
 #include "engine/audio/AudioFormat.h"
+#include "engine/audio/Mixer.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ TEST(AudioClip, ClipFormatFileLoadsExactly) {
     ASSERT_TRUE(load) << load.error;
     // As the file holds them: each level times 32767, rounded.
     EXPECT_EQ(load.clip->Samples(), (std::vector<std::int16_t>{0, 8192, -16384, 24575, 32767, -32767}));
+}
+
+// A clip loaded for its length only lasts exactly as long as the whole one, at the mixer's rate or not,
+// holds no samples, and mixes as silence.
+TEST(AudioClip, LengthOnlyClipLastsAsLongAndMixesSilently) {
+    TempFolder dir;
+    for (const FormatCase& c : {FormatCase{"s16_mono_44100", WavSample::S16, 1, 44100},
+                                FormatCase{"u8_stereo_44100", WavSample::U8, 2, 44100},
+                                FormatCase{"s16_mono_22050", WavSample::S16, 1, 22050}}) {
+        const auto file = dir.path() / (std::string(c.label) + ".wav");
+        audio_test::WriteFile(file, WavBytes(c.kind, c.channels, c.rate, audio_test::Tone(441, 0.1, c.rate, c.channels, 0.5f)));
+        const engine::ClipLoad whole = engine::AudioClip::Load(file);
+        const engine::ClipLoad length = engine::AudioClip::Load(file, engine::AudioClip::Content::LengthOnly);
+        ASSERT_TRUE(whole && length) << c.label;
+        EXPECT_EQ(length.clip->Frames(), whole.clip->Frames()) << c.label;
+        EXPECT_FALSE(length.clip->HasSamples()) << c.label;
+
+        engine::Mixer mixer;
+        mixer.Play(length.clip, 1, false);
+        std::vector<float> out(2 * 256, 0.0f);
+        mixer.Render(out.data(), 256);
+        EXPECT_EQ(audio_test::Energy(out), 0) << c.label;
+        EXPECT_EQ(mixer.PlayingCount(), 1u) << c.label;
+    }
 }
 
 // Levels given in [-1, 1] take the nearest 16-bit sample; beyond full scale they clamp.

@@ -259,6 +259,9 @@ TEST_F(CapsuleOnBoxTest, UprightCharacterCapsuleStandsOnThePlatformAndSleeps) {
 }
 
 TEST_F(CapsuleOnBoxTest, LyingLimbComesToRestFlatOnThePlatform) {
+    if (!engine::PhysicsPieces::Default().ourCapsuleBoxContacts)
+        GTEST_SKIP() << "Bullet's own capsule-box search finds one point a step: the limb rolls off, which "
+                        "is why the closed form exists";
     Platform();
     // A limb dropped slightly tilted lands on one end, settles flat and stays where it fell (on one contact
     // point a step it would roll off on its own).

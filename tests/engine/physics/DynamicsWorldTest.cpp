@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "engine/physics/detail/Broadphase.h"
+#include "engine/physics/detail/BulletWorld.h"
 #include "engine/physics/detail/DynamicsWorld.h"
 
 namespace {
@@ -15,12 +15,11 @@ bool SameBits(const btVector3& a, const btVector3& b) {
     return std::memcmp(&a[0], &b[0], 3 * sizeof(float)) == 0;
 }
 
+// Our integration is the piece under test, whatever the table runs on.
 struct Scene {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    engine::detail::FlatBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    engine::detail::DynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &configuration};
+    engine::detail::BulletWorld bullet{engine::PhysicsPieces::Ours(), {}};
+    engine::detail::DynamicsWorld& dynamics = static_cast<engine::detail::DynamicsWorld&>(bullet.dynamics());
+    btCollisionDispatcher& dispatcher = bullet.dispatcher();
 };
 
 TEST(DynamicsWorld, FastBodyBoundsAreBulletsBitForBit) {

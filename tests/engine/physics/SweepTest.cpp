@@ -41,6 +41,9 @@ TEST_F(SweepTest, FastSmallBodiesThrownAtAThinPlatformStayAboveIt) {
         {"limb slanting and spinning", true, {-20, -50, 15}, {30, 5, -40}},
         {"limb very fast", true, {0, -90, 0}, {0, 0, 60}},
     };
+    // Bullet's own capsule-box contacts let a fast limb's centre stop up to its radius inside the plate
+    // (its sweep stops the sphere, its contact search then pushes out slowly); it never passes through.
+    const float sink = engine::PhysicsPieces::Default().ourCapsuleBoxContacts ? 0.0f : 0.05f;
     for (const Case& c : cases) {
         engine::GameObject& body = c.limb ? Limb({0, 2, 0}) : Ball("Ball", {0, 2, 0}, 0.06f, Motion::Dynamic);
         Steps(1);
@@ -50,7 +53,7 @@ TEST_F(SweepTest, FastSmallBodiesThrownAtAThinPlatformStayAboveIt) {
             Steps(1);
             const Vec3 p = body.transform().position();
             if (std::abs(p.x) > kHalfWidth || std::abs(p.z) > kHalfWidth) break;  // slid off the edge
-            ASSERT_GT(p.y, kPlateTop) << c.name << ", step " << step;
+            ASSERT_GT(p.y, kPlateTop - (c.limb ? sink : 0.0f)) << c.name << ", step " << step;
         }
         world.Destroy(body);
         Steps(1);

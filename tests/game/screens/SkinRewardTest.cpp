@@ -25,14 +25,15 @@ protected:
         const auto pictures = std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content" / "pictures";
         for (const char* manifest : {"pictures.json", "skins/portraits.json"})
             ASSERT_TRUE(sprites.LoadManifest(pictures / manifest));
-        trace = std::filesystem::temp_directory_path() / ("matchfall-skinreward-" + std::to_string(::getpid()) + ".jsonl");
-        game::Trace::Open(trace);
         screens.Load("MainPage.json");
         screens.Load("CoinFlight.json");
         widget = &screens.Load("SkinReward.json").GetComponent<SkinRewardCtrl>().Get()->gameObject();
         reward = widget->GetComponent<SkinRewardCtrl>().Get();
         screens.world.Frame(1.0f / 60.0f);
         game::MainPage::instance->ShowMainPage();
+        // From here: the main page already said it is shown.
+        trace = std::filesystem::temp_directory_path() / ("matchfall-skinreward-" + std::to_string(::getpid()) + ".jsonl");
+        game::Trace::Open(trace);
     }
     void TearDown() override {
         game::Trace::Close();
