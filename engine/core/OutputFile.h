@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The exit code of a run whose output (a trace, a screenshot) could not be written while it ran.
+inline constexpr int kOutputFailedExitCode = 4;
+
 // Writes `bytes` as the whole file; an empty string, or the reason it failed.
 std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // Whether the path can be opened for writing, without changing it: an empty string, or the reason.

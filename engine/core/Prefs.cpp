@@ -222,6 +222,15 @@ std::optional<std::map<std::string, Prefs::Value>> Prefs::ParseText(std::string_
     return ParseValues(text);
 }
 
+bool Prefs::IsStoreFile(const std::filesystem::path& path) const {
+    if (file_.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(file_.parent_path(), ec);
+    if (target.parent_path() == folder && target.filename().string().starts_with(file_.filename().string())) return true;
+    return std::filesystem::equivalent(path, file_, ec);
+}
+
 bool Prefs::HasKey(const std::string& key) const {
     return values_.contains(key);
 }

@@ -26,6 +26,9 @@ public:
     // could not be read (it is then kept aside and the store is empty).
     bool Open(const std::filesystem::path& folder);
     const std::filesystem::path& FilePath() const { return file_; }
+    // Whether writing to `path` would replace the store's file, one of its temporaries or a copy kept
+    // aside: through a link, another spelling of the folder or a second name of the file.
+    bool IsStoreFile(const std::filesystem::path& path) const;
 
     // The values of a file's text, or nothing when it is not a store (the check Open makes).
     static std::optional<std::map<std::string, Value>> ParseText(std::string_view text);
