@@ -72,7 +72,8 @@ Fault FieldFault(const fs::path& content, const std::string& file, const std::st
 
 // Runs the game on a content folder; the exit code and everything it printed.
 std::pair<int, std::string> RunOn(const fs::path& content, const fs::path& data) {
-    const std::string command = "MATCHFALL_CONTENT=" + content.string() + " " MATCHFALL_BINARY_DIR
+    // A fault the game does not see may hang it: the time limit ends such a run as a failure.
+    const std::string command = "MATCHFALL_CONTENT=" + content.string() + " timeout 60 " MATCHFALL_BINARY_DIR
                                 "/app/matchfall --headless --seconds 0.5 --data-dir " + data.string() + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");

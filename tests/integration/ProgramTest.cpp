@@ -21,7 +21,8 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + MATCHFALL_BINARY_DIR "/app/matchfall " + arguments + " 2>&1";
+    // A flag the game wrongly takes may start an endless run: the time limit ends it as a failure.
+    const std::string command = environment + " timeout 120 " + MATCHFALL_BINARY_DIR "/app/matchfall " + arguments + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
