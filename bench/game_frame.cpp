@@ -38,6 +38,7 @@
 #include "game/flow/GameSession.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/GuideManagerPanle.h"
+#include "game/screens/ScreenPilot.h"
 
 namespace {
 
@@ -86,6 +87,13 @@ private:
     std::string error_;
 };
 
+// The program's --autoplay: the built-in player, and the taps on the screens' buttons between levels.
+void AddPilots(engine::World& world) {
+    engine::GameObject& pilot = world.CreateObject("AutoPilot");
+    pilot.AddComponent<game::AutoPilot>();
+    pilot.AddComponent<game::ScreenPilot>();
+}
+
 double ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -108,6 +116,9 @@ std::unique_ptr<Game> RoamingBoard(uint64_t seed) {
     game::GameManager& manager = *game::GameManager::instance;
     manager.test = true;
     manager.testEncmyAmount = kAllBots;
+    // The level again in test mode, started as the main page's button starts it.
+    manager.ReadyScene();
+    manager.StartGame();
     for (int i = 0; i < 120; ++i) game->world().Frame(kFrame);
     return game;
 }
@@ -140,6 +151,7 @@ void BM_GameFrame6x6(benchmark::State& state) {
     state.counters["p90_us"] = frames[frames.size() * 9 / 10] * 1e6;
     state.counters["bots"] = bots / static_cast<double>(frames.size());
     state.counters["scenes"] = scenes;
+    state.counters["bodies"] = engine::PhysicsWorld::Find(game->world())->bodyCount();
 }
 BENCHMARK(BM_GameFrame6x6)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -159,7 +171,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
                 state.SkipWithError(game.error().c_str());
                 return;
             }
-            game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+            AddPilots(game.world());
             const engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(game.world());
             while (!game.session().Finished()) {
                 const int side = game::GameManager::instance->boardLayoutTypeKey;
@@ -211,7 +223,7 @@ void BM_FirstLevel3x3(benchmark::State& state) {
         double wall = 0, simulated = 0;
         for (uint64_t seed = 1; seed <= 12; ++seed) {
             Game game(seed, 1, 1);
-            game.world().CreateObject("AutoPilot").AddComponent<game::AutoPilot>();
+            AddPilots(game.world());
             while (!game.session().Finished()) {
                 const Clock::time_point start = Clock::now();
                 game.world().Frame(kFrame);

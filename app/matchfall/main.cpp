@@ -17,6 +17,7 @@
 #include "game/flow/GameSession.h"
 #include "game/screens/PauseOverlay.h"
 #include "game/screens/ScreenPilot.h"
+#include "game/shop/ShopOpener.h"
 #include "game/trace/Trace.h"
 
 namespace {
@@ -35,6 +36,7 @@ engine::CommandLine GameFlags() {
         {"autoplay", FlagKind::Switch, "", "a built-in player steers to target platforms, kicks bots and taps the screens' buttons"},
         {"screenshot", FlagKind::Text, "FILE", "render --frames frames, write a PNG of the last one to FILE and exit"},
         {"frames", FlagKind::Integer, "N", "frames to render before --screenshot (default 60)", 1, 1000000},
+        {"shop", FlagKind::Text, "PAGE", "open the skin shop at start on a page (Good, Fine, Rare, Epic, Best) or a skin (Skin_Epic_6)"},
         {"ad-manager", FlagKind::Text, "CLASSPATH", "play ads through the native ad manager classes in CLASSPATH (a folder or jar) in an embedded Java VM"},
     });
 }
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    engine::DataFolder::SetName("matchfall");
     if (flags->Has("data-dir")) engine::DataFolder::SetOverride(flags->Text("data-dir"));
     engine::Prefs::Instance().Open(engine::DataFolder::Path());
     if (flags->Has("seed")) {
@@ -95,6 +98,7 @@ int main(int argc, char** argv) {
     }
 
     engine::ApplicationOptions options;
+    options.title = "Matchfall";
     options.headless = flags->Has("headless");
     options.seconds = flags->Number("seconds", 0);
     options.screenshot = flags->Text("screenshot");
@@ -124,6 +128,14 @@ int main(int argc, char** argv) {
     app.SetPauseListener([](bool paused) {
         if (game::PauseOverlay::instance) game::PauseOverlay::instance->Show(paused);
     });
+    if (flags->Has("shop")) {
+        // Known once the catalogue is loaded.
+        if (!game::ShopOpener::PageOf(flags->Text("shop"))) {
+            std::fprintf(stderr, "matchfall: --shop takes a page (Good, Fine, Rare, Epic, Best) or a skin of the shop\n");
+            return 2;
+        }
+        app.world().CreateObject("ShopOpener").AddComponent<game::ShopOpener>().target = flags->Text("shop");
+    }
     const int exitCode = app.Run([&game] { return game.Finished(); });
     game.End();
     game::Trace::Close();

@@ -3,8 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -12,7 +15,15 @@
 namespace engine {
 namespace {
 
-constexpr const char* kFolderName = "matchfall";
+std::string& Name() {
+    static std::string name;
+    return name;
+}
+
+std::string FolderName() {
+    if (!Name().empty()) return Name();
+    return program_invocation_short_name;
+}
 
 std::optional<std::filesystem::path>& Override() {
     static std::optional<std::filesystem::path> folder;
@@ -44,11 +55,11 @@ std::optional<std::filesystem::path> HomeFolder() {
 }  // namespace
 
 std::filesystem::path DataFolder::Default() {
-    if (auto data = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *data / kFolderName;
-    if (auto home = HomeFolder()) return *home / ".local" / "share" / kFolderName;
+    if (auto data = AbsoluteFromEnvironment("XDG_DATA_HOME")) return *data / FolderName();
+    if (auto home = HomeFolder()) return *home / ".local" / "share" / FolderName();
     // No home at all (a bare service account): keep the data beside the temporary files rather than fail.
     const std::filesystem::path fallback =
-        std::filesystem::temp_directory_path() / (std::string(kFolderName) + "-" + std::to_string(getuid()));
+        std::filesystem::temp_directory_path() / (FolderName() + "-" + std::to_string(getuid()));
     Log::Warning("DataFolder: no home folder is known; using " + fallback.string());
     return fallback;
 }
@@ -56,6 +67,8 @@ std::filesystem::path DataFolder::Default() {
 std::filesystem::path DataFolder::Path() {
     return Override() ? *Override() : Default();
 }
+
+void DataFolder::SetName(std::string name) { Name() = std::move(name); }
 
 // Made absolute at once so that a later change of working folder cannot move the data.
 void DataFolder::SetOverride(const std::filesystem::path& folder) {

@@ -92,7 +92,9 @@ std::string Application::Start() {
     startup_.Mark("launch");
     const bool windowed = !options_.headless;
     if (windowed) {
-        WindowOpen open = Window::Open();
+        WindowSettings settings;
+        settings.title = options_.title;
+        WindowOpen open = Window::Open(settings);
         if (!open) {
             if (!options_.screenshot.empty()) return "cannot open a window for the screenshot: " + open.error;
             Log::Warning("No window (" + open.error + "); running headless");

@@ -28,6 +28,7 @@ class SpriteLibrary;
 class Window;
 
 struct ApplicationOptions {
+    std::string title;  // of the window
     bool headless = false;
     double seconds = 0;              // stop after this much game time; 0: no limit
     std::filesystem::path screenshot;  // with frames: render, write this PNG, exit

@@ -24,7 +24,6 @@ public:
 
     explicit operator bool() const { return class_ != nullptr; }
     jclass get() const { return class_; }
-    const std::string& name() const { return name_; }
 
     // false when the method is missing or raised.
     bool CallStaticVoid(JNIEnv* env, const char* method, const char* signature, std::initializer_list<jvalue> args) const;

@@ -41,6 +41,16 @@ std::string UseClassLoader(JNIEnv* env, jobject loader) {
     return {};
 }
 
+// Makes vm the process's VM, with loader for its classes. The caller holds startLock.
+std::string UseVm(JavaVM* vm, jobject loader) {
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
+        return "the thread that hands over the Java VM must be attached to it";
+    if (std::string failed = UseClassLoader(env, loader); !failed.empty()) return failed;
+    theVm = vm;
+    return {};
+}
+
 jobject SystemClassLoader(JNIEnv* env) {
     jclass loaderClass = env->FindClass("java/lang/ClassLoader");
     if (JavaFailed(env, "finding java.lang.ClassLoader")) return nullptr;
@@ -113,21 +123,16 @@ std::string JavaVm::StartEmbedded(const std::string& classPath, const std::vecto
         return "the Java VM did not start (JNI error " + std::to_string(result) + ")";
     jobject loader = SystemClassLoader(env);
     if (!loader) return "the Java VM has no system class loader";
-    if (std::string failed = UseClassLoader(env, loader); !failed.empty()) return failed;
+    // From here on the embedded VM is used as a host's would be.
+    std::string failed = UseVm(vm, loader);
     env->DeleteLocalRef(loader);
-    theVm = vm;
-    return {};
+    return failed;
 }
 
 std::string JavaVm::Adopt(JavaVM* vm, jobject loader) {
     const std::lock_guard guard(startLock);
     if (theVm.load()) return "a Java VM is in use already";
-    JNIEnv* env = nullptr;
-    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK)
-        return "the thread that hands over the Java VM must be attached to it";
-    if (std::string failed = UseClassLoader(env, loader); !failed.empty()) return failed;
-    theVm = vm;
-    return {};
+    return UseVm(vm, loader);
 }
 
 bool JavaVm::Running() { return theVm.load() != nullptr; }

@@ -1,12 +1,12 @@
 // Where a start's time goes: the stages from the process's start to its first frame on screen (or, headless,
 // its first frame stepped), each timed on the main thread as it ends, and written to the log in one line
-// once the first frame is done, e.g. "Start-up: first frame at 212 ms (window 41, pictures 2, ...)".
+// once the first frame is done, e.g. "Start-up: first frame at 212 ms (window 41, pictures 2, ...); main
+// thread cpu 180 ms (window 30, ...)": on a busy machine the thread's own clock shows its work alone.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace engine {
@@ -25,8 +25,14 @@ public:
 
 private:
     static Clock::time_point ProcessStart();
-    std::vector<std::pair<std::string, double>> stages_;  // name, milliseconds
+    static double ThreadCpuMs();
+    struct Stage {
+        std::string name;
+        double wallMs, cpuMs;
+    };
+    std::vector<Stage> stages_;
     Clock::time_point last_ = ProcessStart();
+    double lastCpuMs_ = 0;  // the main thread's clock at the previous mark (from its start)
     double totalMs_ = 0;
     bool finished_ = false;
 };

@@ -16,7 +16,7 @@ union SDL_Event;
 namespace engine {
 
 struct WindowSettings {
-    std::string title = "Matchfall";
+    std::string title;  // the program names its window
     int width = 720;
     int height = 1280;
     bool resizable = true;

@@ -50,26 +50,28 @@ void BleedEdgeColours(PixelImage& image) {
             for (int c = 0; c < 3; ++c) px[i * 4 + c] = static_cast<uint8_t>(sum[c] / count);
 }
 
+PixelImage HalfSize(const PixelImage& image) {
+    PixelImage out;
+    out.width = std::max(1, image.width / 2);
+    out.height = std::max(1, image.height / 2);
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                int s = 0, n = 0;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const int sx = std::min(x * 2 + dx, image.width - 1);
+                        const int sy = std::min(y * 2 + dy, image.height - 1);
+                        s += image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4 + c], ++n;
+                    }
+                out.pixels[(static_cast<size_t>(y) * out.width + x) * 4 + c] = static_cast<uint8_t>(s / n);
+            }
+    return out;
+}
+
 void ShrinkToFit(PixelImage& image, int maxSize) {
-    while (image.width > maxSize || image.height > maxSize) {
-        const int w = std::max(1, image.width / 2), h = std::max(1, image.height / 2);
-        std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                for (int c = 0; c < 4; ++c) {
-                    int s = 0, n = 0;
-                    for (int dy = 0; dy < 2; ++dy)
-                        for (int dx = 0; dx < 2; ++dx) {
-                            const int sx = std::min(x * 2 + dx, image.width - 1);
-                            const int sy = std::min(y * 2 + dy, image.height - 1);
-                            s += image.pixels[(static_cast<size_t>(sy) * image.width + sx) * 4 + c], ++n;
-                        }
-                    out[(static_cast<size_t>(y) * w + x) * 4 + c] = static_cast<uint8_t>(s / n);
-                }
-        image.width = w;
-        image.height = h;
-        image.pixels = std::move(out);
-    }
+    while (image.width > maxSize || image.height > maxSize) image = HalfSize(image);
 }
 
 void PrepareForTexture(PixelImage& image, int maxSize) {
@@ -89,7 +91,16 @@ unsigned UploadTexture(const PixelImage& image) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The mip levels by the same box filter on the CPU: a software GL would compile a shader of its own
+    // for glGenerateMipmap, which costs more at a start than all the levels of a picture.
+    PixelImage level;
+    const PixelImage* above = &image;
+    for (int i = 1; above->width > 1 || above->height > 1; ++i) {
+        level = HalfSize(*above);
+        glTexImage2D(GL_TEXTURE_2D, i, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+        above = &level;
+    }
     SetClampedSampling(GL_TEXTURE_2D, GL_LINEAR_MIPMAP_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     return tex;

@@ -11,6 +11,8 @@ namespace engine {
 
 // Fills the colour of fully transparent pixels from nearby opaque ones; alpha is left as it is.
 void BleedEdgeColours(PixelImage& image);
+// The picture at half its size (box filter), at least 1 × 1.
+PixelImage HalfSize(const PixelImage& image);
 // Halves the picture until neither side exceeds maxSize (box filter).
 void ShrinkToFit(PixelImage& image, int maxSize);
 

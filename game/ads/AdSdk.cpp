@@ -47,8 +47,8 @@ void AdSdk::PlayAd(AdSdkAdType type, AdCallback callback) {
         engine::Log::Info("播放广告 " + name);
         return;
     }
-    // Kept before the call: the manager may answer before PlayAd returns (the answer is handled on
-    // this thread at the next drain point, so it cannot run ahead of this).
+    // Kept before the call, so that an answer sent before PlayAd returns finds it; dropped again when
+    // the call fails, so that a request the manager refused grants nothing.
     const bool keeps = static_cast<bool>(callback);
     if (keeps) _CallBackDic[name] = std::move(callback);
     JNIEnv* env = engine::JavaVm::Env();

@@ -1,5 +1,7 @@
 #include "game/arena/Platform.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/flow/GameDefine.h"
@@ -47,6 +49,15 @@ void Platform::SetImage(engine::SpriteRef i_Image, bool i_IsTarget) {
 }
 
 void Platform::ResetImage() { m_PlatformImage->ClearSprite(); }
+
+bool Platform::Supports(engine::Vec3 point, float below) const {
+    if (!m_Rigidbody || !m_Rigidbody->isKinematic() || !m_Collider || !gameObject().activeInHierarchy()) return false;
+    const engine::Transform& place = transform();
+    const engine::ColliderShape shape = m_Collider->Shape(place.lossyScale());
+    const engine::Vec3 local = place.rotation().Conjugate() * (point - place.position()) - shape.center;
+    return std::abs(local.x) <= shape.halfExtents.x && std::abs(local.z) <= shape.halfExtents.z &&
+           local.y >= shape.halfExtents.y - below;
+}
 
 void Platform::FallIfNotTarget() {
     if (IsTarget) return;

@@ -32,6 +32,9 @@ public:
     // A frozen, active platform at localPos under its parent, level, remembering localPos as its start.
     void Initlialize(engine::Vec3 localPos);
     bool IsImageBoard() const;
+    // Whether something at `point` rests on this platform: inside its edges, no lower than `below` under
+    // its top, while it stands frozen (not released to fall).
+    bool Supports(engine::Vec3 point, float below) const;
     void SetImage(engine::SpriteRef i_Image, bool i_IsTarget);
     void ResetImage();
     // A non-target platform is released to the physics world; a target one is left alone.

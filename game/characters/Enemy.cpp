@@ -10,18 +10,21 @@
 #include "game/flow/GameManager.h"
 #include "game/infra/ArrayHelper.h"
 #include "game/infra/NumberText.h"
-#include "game/trace/Trace.h"
+#include "game/trace/GameTrace.h"
+#include "game/flow/GameLayer.h"
 
 namespace game {
 namespace {
 
-constexpr int kRoleLayer = 6;
-constexpr int kKickEnemyLayer = 8;
-constexpr int kWaterLayer = 4;
+constexpr int kRoleLayer = LayerNumber(GameLayer::Role);
+constexpr int kKickEnemyLayer = LayerNumber(GameLayer::KickEnemy);
+constexpr int kWaterLayer = LayerNumber(GameLayer::Water);
 constexpr float kStartDelay = 1.5f;
 constexpr float kPuppetMass = 0.5f;
 constexpr float kLimpDelay = 0.02f;
 constexpr float kGetUpSettle = 0.1f;
+// A ragdoll's kick body (its chest) resting on a platform may sink this far under the top and still lie on it.
+constexpr float kRestingBelowTop = 0.1f;
 // The get-up blend overshoots full weight; the ragdoll clamps what it cannot take.
 constexpr float kGetUpWeight = 1.3f;
 // Aim points scatter sideways along x on most choices, so bots do not queue on the platform's centre.
@@ -112,6 +115,9 @@ void Enemy::StartEnemyAI() {
     preStopMoving = false;
     if (testBanmove) return;
     StartCoroutine(Delay(kStartDelay, [this] {
+        // A bot lying kicked sets off when it gets up, if it does: walking its body away from under the
+        // limp ragdoll would take it off the board, or run it in the water.
+        if (lyingKicked_) return;
         aimPos = GetEndPos(false);
         stopMoving = false;
         StartMoving();
@@ -218,12 +224,6 @@ void Enemy::PreFallToWater() {
     if (recoverTweener) recoverTweener.Kill(false);
 }
 
-void Enemy::FallToWater() {
-    // A ragdoll thrown into the fall zone reports the bot before its body sinks; without this its
-    // pending get-up would stand it up and walk it in the water until it is removed.
-    if (!inFalling) PreFallToWater();
-    Character::FallToWater();
-}
 
 void Enemy::PlayStand8() {
     ResetAnimTrigger();
@@ -237,6 +237,7 @@ void Enemy::Kick(engine::Rigidbody& kickFromRigbody, float /*i_KickValue*/) {
 
 engine::Sequence Enemy::KickReaction(engine::Ref<engine::Rigidbody> kicker, engine::Vec3 kickerPosition) {
     skin->SetPlayerLayer(kKickEnemyLayer);
+    lyingKicked_ = true;
     StopMoving();
     skin->SetAllRigbody();
     rigidbodyTarget().SetVelocity({});
@@ -274,6 +275,9 @@ engine::Sequence Enemy::OnRoleGetUp() {
     engine::Log::Info(std::string("-------OnRoleGetUp----------- inFalling ") +
                       (inFalling ? "True" : "False"));
     if (inFalling) co_return;
+    // Off the board there is nothing to stand on: the ragdoll stays limp and falls into the water, where
+    // the depth test reports it.
+    if (!OnTheBoard(GetUpPlace())) co_return;
     ReBackPos();
     co_await engine::WaitForSeconds(kGetUpSettle);
 
@@ -286,13 +290,26 @@ engine::Sequence Enemy::OnRoleGetUp() {
                                          kGetUpWeight, getUpTime);
     world().tweens().Bind(recoverTweener, gameObject());
     recoverTweener.OnComplete([this] {
+        // Its platform dropped away while it got up: limp again, it falls with it.
+        if (!OnTheBoard(rigidbodyTarget().position())) {
+            DoPin(false);
+            return;
+        }
+        lyingKicked_ = false;
         skin->SetPlayerLayer(kRoleLayer);
         stopMoving = false;
         aimPos = GetEndPos(false);
         StartMoving();
         skin->SleepPuppet();
-        Trace::Emit("got_up", [this] { return Trace::Fields{{"bot", IndexInLevel()}}; });
+        const engine::Vec3 at = rigidbodyTarget().position();
+        GameTrace::GotUp(IndexInLevel(), at.x, at.y, at.z);
     });
+}
+
+bool Enemy::OnTheBoard(engine::Vec3 point) const {
+    for (const engine::Ref<Platform>& platform : currentRunPlatforms)
+        if (platform && platform->Supports(point, kRestingBelowTop)) return true;
+    return false;
 }
 
 void Enemy::SetPuppetWeights(float weight) {
@@ -301,10 +318,11 @@ void Enemy::SetPuppetWeights(float weight) {
     skin->puppet->muscleWeight = weight;
 }
 
-void Enemy::ReBackPos() {
+engine::Vec3 Enemy::GetUpPlace() const {
     const engine::Vec3 centre = skin->Renderers().at(0)->WorldBoundsCenter();
-    engine::Rigidbody& body = rigidbodyTarget();
-    body.SetPosition({centre.x, skin->getKickBody()->position().y, centre.z});
+    return {centre.x, skin->getKickBody()->position().y, centre.z};
 }
+
+void Enemy::ReBackPos() { rigidbodyTarget().SetPosition(GetUpPlace()); }
 
 }  // namespace game

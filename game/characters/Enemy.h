@@ -1,7 +1,8 @@
 // A bot. Each round it roams from platform to platform, then, once the target is revealed, walks to
 // the target platform nearest to it and stops there. It never attacks: the player kicks it by running
 // into it, and it flies off as a limp ragdoll and gets up 2 s later (at once when it lands in the
-// water), unless it has fallen. A bot whose body sinks to -3.5 reports its own fall. The game manager
+// water), unless it has fallen or lies off the board: then it stays limp and falls into the water. A
+// bot whose body sinks to -3.5 reports its own fall. The game manager
 // drives it through the round: aim mode, StartEnemyAI, PreStopEnemyAI, the stop test, GameOverStop.
 #pragma once
 
@@ -70,8 +71,6 @@ public:
     void Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) override;
     // Readies the bot for its fall into the water: no fall test, no get-up from now on.
     void PreFallToWater();
-    // A bot reported in the water (by the fall zone too) never gets up again before it is removed.
-    void FallToWater() override;
     void PlayStand8();
     void PlayActiveKick() { PlayStand8(); }
     // The next aim point, chosen by the current mode.
@@ -106,9 +105,16 @@ private:
     engine::Sequence KickReaction(engine::Ref<engine::Rigidbody> kicker, engine::Vec3 kickerPosition);
     engine::Sequence DelayGetUp();
     engine::Sequence OnRoleGetUp();
-    // Brings the body back under the ragdoll, at the kick body's height.
+    // Whether `point` lies over a standing platform of the bot's list, no lower than a body resting on it.
+    bool OnTheBoard(engine::Vec3 point) const;
+    // Where the get-up puts the body: under the ragdoll (the centre of its drawn bounds), at the kick
+    // body's height.
+    engine::Vec3 GetUpPlace() const;
     void ReBackPos();
     void SetPuppetWeights(float weight);
+
+    // Kicked and not up again yet: the round's start leaves it lying.
+    bool lyingKicked_ = false;
 };
 
 }  // namespace game

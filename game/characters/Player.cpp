@@ -10,7 +10,7 @@
 #include "game/flow/GameManager.h"
 #include "game/infra/SoundManager.h"
 #include "game/save/PlayerData.h"
-#include "game/trace/Trace.h"
+#include "game/trace/GameTrace.h"
 
 namespace game {
 namespace {
@@ -67,7 +67,8 @@ void Player::ReportKick(const Enemy& bot) {
         if (engine::InputSystem* input = engine::InputSystem::Current())
             input->Rumble(kPulseLow, kPulseHigh, kPulseMilliseconds);
     }
-    Trace::Emit("kick", [&] { return Trace::Fields{{"bot", bot.IndexInLevel()}}; });
+    const engine::Vec3 at = bot.rigidbodyTarget().position();
+    GameTrace::Kick(bot.IndexInLevel(), at.x, at.y, at.z);
 }
 
 void Player::Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) {
@@ -80,6 +81,11 @@ void Player::Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) {
     effect.SetPosition(rigidbodyTarget().position());
     if (direction.SqrLength() > 0) effect.SetRotation(engine::Quat::LookRotation(direction));
     m_KickParticles->Play();
+}
+
+void Player::StopMoving() {
+    if (OnStopRunning.listenerCount() > 0) OnStopRunning.Invoke();
+    Character::StopMoving();
 }
 
 void Player::FallToWater() {

@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "engine/content/FieldList.h"
+#include "engine/ui/Event.h"
 #include "game/characters/Character.h"
 #include "game/characters/PlayerMove.h"
+#include "game/flow/GameLayer.h"
 
 namespace game {
 
@@ -17,11 +19,13 @@ class Enemy;
 class Player : public engine::Behaviour<Player, Character>, public PlayerContract {
 public:
     // Layers of the body: solid to bots while moving, passed through by them while standing.
-    static constexpr int kMovingLayer = 0;
-    static constexpr int kStandingLayer = 10;
+    static constexpr int kMovingLayer = LayerNumber(GameLayer::Defaut);
+    static constexpr int kStandingLayer = kPlayerStandingLayer;
 
     // The PlayerMove on the same object, found when a skin is attached.
     engine::Ref<PlayerMove> playerMove;
+    // Raised each time the player stops; nothing in the game listens, tools and tests may.
+    static inline engine::Event<> OnStopRunning;
 
     // The joystick is held.
     bool InMoving() const override { return playerMove && playerMove->InMoving(); }
@@ -31,6 +35,8 @@ public:
     void OnCollisionEnterEvent(const engine::Collision& collision) override;
     // The kick effect, toward the kicked bot's body.
     void Kick(engine::Rigidbody& kickFromRigbody, float i_KickValue) override;
+    // Tells OnStopRunning's listeners, then stops as every character does.
+    void StopMoving() override;
     // Stops running and goes limp where a ragdoll would; the player object stays in the scene.
     void FallToWater() override;
     // The victory dance: face the camera's way again and dance a random dance.

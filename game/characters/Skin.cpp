@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/characters/SkinModel.h"
+#include "game/flow/GameLayer.h"
 
 namespace game {
 
@@ -91,7 +92,7 @@ void Skin::SetPlayerPuppet() {
     BindReferences();
     if (roleType != RoleType::Player) return;
     if (puppet) world().Destroy(puppet->gameObject());
-    SetPlayerLayer(0);
+    SetPlayerLayer(LayerNumber(GameLayer::Defaut));
 }
 
 const std::vector<engine::Muscle>& Skin::BuildFuc() const {

@@ -13,6 +13,10 @@
 #include "game/screens/FlyCoinsEffect.h"
 #include "game/screens/LevelEndScene.h"
 #include "game/screens/ScreenComponents.h"
+#include "game/shop/ShopCatalogue.h"
+#include "game/shop/ShopComponents.h"
+#include "game/shop/ShopManager.h"
+#include "game/themes/LevelThemesController.h"
 #include "game/themes/ThemeComponents.h"
 #include "game/themes/ThemeMeshes.h"
 #include "game/trace/Trace.h"
@@ -31,11 +35,13 @@ engine::ContentErrors GameSession::Start() {
     RegisterArenaComponents();
     RegisterFlowComponents();
     RegisterScreenComponents();
+    RegisterShopComponents();
     RegisterCharacterComponents();
     RegisterThemeMeshes();
 
     engine::ContentErrors errors = CharacterLibrary::Load(options_.contentRoot);
     if (!errors.empty()) return errors;
+    if (errors = ShopCatalogue::Load(options_.contentRoot); !errors.empty()) return errors;
     if (!options_.tracePath.empty() && !Trace::Open(options_.tracePath)) {
         errors.push_back({options_.tracePath.string(), {}, {}, "the trace file cannot be written"});
         return errors;
@@ -43,6 +49,8 @@ engine::ContentErrors GameSession::Start() {
     engine::SceneLoadResult loaded = engine::SceneLoader(options_.contentRoot).LoadScene(world_, options_.sceneFile);
     if (!loaded) return std::move(loaded.errors);
     if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
+    if (errors = ShopManager::CheckContent(world_); !errors.empty()) return errors;
+    if (errors = LevelThemesController::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
     if (errors = CheckGameScene(world_, options_.sceneFile); !errors.empty()) return errors;
     // The manager reads the record when it prepares the level, before the first frame.
     if (options_.level) PlayerData::Get().Level = *options_.level;

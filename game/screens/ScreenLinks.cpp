@@ -4,10 +4,13 @@
 
 #include "game/ads/AdSdk.h"
 #include "game/ads/AdsController.h"
+#include "game/shop/ShopManager.h"
 
 namespace game::ScreenLinks {
 
-void OpenShop() {}
+void OpenShop() {
+    if (ShopManager::instance) ShopManager::instance->OnOpenShop();
+}
 
 void PlayInterstitial() { AdSdk::PlayAd(AdSdkAdType::ShowInsert); }
 

@@ -1,5 +1,5 @@
-// The calls the screens make into the shop and the advertisement facade, each in one place. Until the
-// shop exists, opening it finds no shop and does nothing.
+// The calls the screens make into the shop and the advertisement facade, each in one place. In a scene
+// without a shop, opening it does nothing.
 #pragma once
 
 #include <cstdint>

@@ -38,6 +38,8 @@ bool ScreenPilot::Tappable(const engine::Selectable* widget) {
 }
 
 engine::Selectable* ScreenPilot::Choice() {
+    if (engine::Selectable* shop = shopPilot_.Choice(shopVisitChance, [this] { return NextUniform(0, 1); }))
+        return Tappable(shop) ? shop : nullptr;
     if (MainPage::instance && Tappable(MainPage::instance->tapToStart.Get())) return MainPage::instance->tapToStart.Get();
     const LevelEndScene* end = LevelEndScene::instance.Get();
     if (!end) return nullptr;

@@ -1,6 +1,6 @@
 // The built-in player of --autoplay on the screens. It taps the real buttons through the pointer, where
 // they are on screen and only when a tap there would reach them, after a moment's look, as a person
-// would: start on the main page; at a win the rewarded video when a native ad manager answers, the
+// would: start on the main page, now and then after a visit to the shop (see ShopPilot); at a win the rewarded video when a native ad manager answers, the
 // normal reward otherwise; a full skin claimed, now and then left; continue after a loss.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Selectable.h"
+#include "game/shop/ShopPilot.h"
 
 namespace game {
 
@@ -20,6 +21,8 @@ public:
     float reactionMax = 0.9f;
     // Chance of leaving a full skin instead of claiming it.
     float leaveSkinChance = 0.25f;
+    // Chance of a look into the shop before a start.
+    float shopVisitChance = 0.3f;
     // Seed of the pilot's own choices; the game's shared generator is left to the game.
     uint32_t seed = 20240602u;
 
@@ -29,6 +32,7 @@ public:
         f("reactionMin", &ScreenPilot::reactionMin);
         f("reactionMax", &ScreenPilot::reactionMax);
         f("leaveSkinChance", &ScreenPilot::leaveSkinChance);
+        f("shopVisitChance", &ScreenPilot::shopVisitChance);
         f("seed", &ScreenPilot::seed);
     }
 
@@ -48,6 +52,7 @@ private:
     // Taken once per claim panel: whether this full skin is left.
     engine::Ref<engine::Selectable> claimSeen_;
     bool leaveThisSkin_ = false;
+    ShopPilot shopPilot_;
 };
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "game/infra/NumberText.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
+#include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
-#include "game/screens/SkinRewardLinks.h"
-#include "game/trace/Trace.h"
+#include "game/trace/GameTrace.h"
 
 namespace game {
 
@@ -51,7 +51,6 @@ float SkinRewardCtrl::CaluateProgess(int testLevel) {
     const std::optional<std::string> skin = CaluateCurrentSkinName(level, index);
     if (!skin) return -1;
     if (testLevel == -1 && record.HadSkin(*skin)) return -2;
-    if (index < 0) return -3;
     const int k = level - kLevelsPerStep * index - 1;
     if (k < 0) return 0;
     const float progress = static_cast<float>(k) * kProgressPerWin;
@@ -130,7 +129,7 @@ void SkinRewardCtrl::OnOverAnim(float endId) {
     adGotRewardbtn->interactable = AdsController::instance().CacheVideoAds();
     lightHint->SetEnabled(true);
     rewardTf->gameObject().SetActive(true);
-    Trace::Emit("screen", [] { return Trace::Fields{{"name", "skin_claim"}}; });
+    GameTrace::Screen("skin_claim");
 }
 
 void SkinRewardCtrl::OnGotRewardClick() {
@@ -144,18 +143,24 @@ void SkinRewardCtrl::OnGotRewardClick() {
     record.AddCoins(kClaimCoins);
     // The claim is a grant like any other: stored now, not at some later save.
     record.FlushData();
-    Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", name}, {"how", "reward"}}; });
-    Trace::Emit("coins", [&] { return Trace::Fields{{"coins", record.Coins}, {"delta", kClaimCoins}}; });
+    GameTrace::SkinGranted(name, "reward");
+    GameTrace::Coins(record.Coins, kClaimCoins);
+    // The flight ends after the player may have left already and a later level ended: it continues
+    // only the result it was claimed on.
+    const int result = LevelEndScene::instance->ResultsShown();
     FlyCoinsEffect::instance->ShowFlyEffect(
         adGotRewardbtn->transform().position(), MainPage::instance->coinsIcon->transform().position(),
         [startCoins] { MainPage::instance->UpdateCoinsAnim(startCoins, kCountUpSeconds); },
-        [] { SkinRewardLinks::TapContinue(); }, kFlightTime);
+        [result] {
+            if (LevelEndScene::instance->ResultsShown() == result) LevelEndScene::instance->TapContinue();
+        },
+        kFlightTime);
 }
 
 void SkinRewardCtrl::OnLostItClick() {
     // The win's level raise is otherwise saved only by collecting a reward, which leaving skips.
     PlayerData::Get().FlushData();
-    SkinRewardLinks::TapContinue();
+    LevelEndScene::instance->TapContinue();
 }
 
 }  // namespace game

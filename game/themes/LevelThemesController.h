@@ -2,7 +2,11 @@
 // others. Configurations are looked up by theme, or by position for the theme after the current one.
 #pragma once
 
+#include <string_view>
 #include <vector>
+
+#include "engine/content/ContentError.h"
+#include "engine/core/World.h"
 
 #include "engine/content/FieldList.h"
 #include "engine/core/Component.h"
@@ -32,6 +36,10 @@ public:
     const LevelConfig* GetLevelConfig(LevelThemeType levelThemeType) const;
     // The configuration at position nextLevel mod 6; nullptr, logged, when the list holds no such position.
     const LevelConfig* GetNextLevelConfig(int nextLevel) const;
+
+    // Every configuration of the loaded scene has bot skins: a theme without any would make levels
+    // with no bot to beat, which can never be won.
+    static engine::ContentErrors CheckContent(const engine::World& world, std::string_view sceneFile);
 
     static void Fields(engine::FieldList<LevelThemesController>& f) {
         f("levelConfigs", &LevelThemesController::levelConfigs);

@@ -3,6 +3,7 @@
 // Trace); it knows no game class. With no trace open every report is one check and builds nothing.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     static void CharacterFell(std::string_view role) {
         Trace::Emit("character_fell", [&] { return Trace::Fields{{"role", role}}; });
     }
+    // A bot kicked, and a bot up again after a kick: its place among the level's bots and where its body is.
+    static void Kick(int bot, float x, float y, float z) { BotAt("kick", bot, x, y, z); }
+    static void GotUp(int bot, float x, float y, float z) { BotAt("got_up", bot, x, y, z); }
     static void LevelCompleted() { Trace::Emit("level_completed"); }
     // A screen came up: "main", "win", "fail", "skin_claim".
     static void Screen(std::string_view name) {
@@ -59,11 +63,22 @@ public:
     static void Coins(int coins, int delta) {
         Trace::Emit("coins", [&] { return Trace::Fields{{"coins", coins}, {"delta", delta}}; });
     }
+    // A skin became the player's: "reward" (the level steps' claim), "coins", "video" or "ads" (the shop).
+    static void SkinGranted(std::string_view skin, std::string_view how) {
+        Trace::Emit("skin_granted", [&] { return Trace::Fields{{"skin", skin}, {"how", how}}; });
+    }
     // The player's record reached the disk.
     static void Saved(int level, int coins) {
         Trace::Emit("saved", [&] { return Trace::Fields{{"level", level}, {"coins", coins}}; });
     }
     static void LevelFailed() { Trace::Emit("level_failed"); }
+
+private:
+    static void BotAt(std::string_view event, int bot, float x, float y, float z) {
+        // To the millimetre: float noise in the last digits only makes the lines harder to read.
+        const auto mm = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+        Trace::Emit(event, [&] { return Trace::Fields{{"bot", bot}, {"x", mm(x)}, {"y", mm(y)}, {"z", mm(z)}}; });
+    }
 };
 
 }  // namespace game

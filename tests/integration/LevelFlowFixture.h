@@ -37,6 +37,8 @@ struct RunOptions {
     bool tapScreens = true;
     std::optional<int> level;
     std::optional<int> levels;
+    // The stored record the game starts from, as an earlier run left it; none for a new player.
+    std::optional<std::string> record;
 };
 
 class HeadlessGame {
@@ -53,6 +55,7 @@ public:
             engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuideRunKey, 1);
             engine::Prefs::Instance().SetInt(game::GuideManagerPanle::kGuidePosHintKey, 1);
         }
+        if (options.record) engine::Prefs::Instance().SetString(game::PlayerData::kRecordName, *options.record);
         game::PlayerData::DiscardLoadedForTests();
         engine::Random::Seed(options.seed);
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/TextFile.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,7 +46,7 @@ TEST(Program, HelpListsEveryFlag) {
     const Outcome run = RunProgram("--help");
     EXPECT_EQ(run.code, 0);
     for (const char* flag : {"--help", "--headless", "--seconds T", "--seed S", "--data-dir DIR", "--trace FILE",
-                             "--level L", "--levels N", "--autoplay", "--screenshot FILE", "--frames N"})
+                             "--level L", "--levels N", "--autoplay", "--screenshot FILE", "--frames N", "--shop PAGE"})
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
 }
 
@@ -151,6 +153,69 @@ TEST(Program, MissingContentExitsThreeNamingTheFile) {
                                    "MATCHFALL_CONTENT=" + (data / "no-content").string());
     EXPECT_EQ(run.code, 3) << run.output;
     EXPECT_NE(run.output.find("pictures.json"), std::string::npos) << run.output;
+}
+
+TEST(Program, AThemeWithoutBotSkinsIsAContentErrorNamingFileThemeAndField) {
+    const fs::path data = FreshFolder("no-bot-skins");
+    const fs::path content = data / "content";
+    fs::copy(MATCHFALL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
+    const fs::path scene = content / "scene" / "game.json";
+    std::string text = testing_support::ReadFile(scene);
+    const size_t theme = text.find("\"levelThemeType\": \"Meadow\"");
+    ASSERT_NE(theme, std::string::npos);
+    const size_t pool = text.find("[", text.find("\"currentThemeSkinPools\"", theme));
+    text.replace(pool, text.find("]", pool) + 1 - pool, "[]");
+    testing_support::WriteFile(scene, text);
+
+    const Outcome run = RunProgram("--headless --seconds 1 --data-dir " + data.string(),
+                                   "MATCHFALL_CONTENT=" + content.string());
+    EXPECT_EQ(run.code, 3) << run.output;
+    for (const char* named : {"content/scene/game.json", "Meadow", "levelConfigs[1].currentThemeSkinPools"})
+        EXPECT_NE(run.output.find(named), std::string::npos) << named << " in " << run.output;
+}
+
+TEST(Program, AShopFlagNamingNeitherAPageNorASkinExitsTwoWithOneLine) {
+    const fs::path data = FreshFolder("shop-flag");
+    const Outcome run = RunProgram("--headless --seconds 1 --shop Skin_Nobody --data-dir " + data.string());
+    EXPECT_EQ(run.code, 2) << run.output;
+    EXPECT_EQ(run.output, "matchfall: --shop takes a page (Good, Fine, Rare, Epic, Best) or a skin of the shop\n");
+    fs::remove_all(data);
+}
+
+// A copy of the shipped content with one line of the shop catalogue changed.
+fs::path ContentWithCatalogueLine(const std::string& name, const std::string& from, const std::string& to) {
+    const fs::path root = FreshFolder(name);
+    fs::copy(fs::path(MATCHFALL_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
+    const fs::path catalogue = root / "content/shop/ShopDataConfig.json";
+    std::stringstream text;
+    text << std::ifstream(catalogue).rdbuf();
+    std::string changed = text.str();
+    const size_t at = changed.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) changed.replace(at, from.size(), to);
+    std::ofstream(catalogue) << changed;
+    return root / "content";
+}
+
+TEST(Program, AFaultOfTheShopCatalogueExitsThreeWithOneLineNamingFileItemAndField) {
+    struct Case {
+        const char* name;
+        std::string from, to, line;
+    };
+    const std::vector<Case> cases = {
+        {"price", R"("costGetSkin": 700)", R"("costGetSkin": -700)",
+         "content/shop/ShopDataConfig.json: shopItemPages[2] Rare: costGetSkin: the price -700 is negative"},
+        {"factory", R"("itemName": "Best_8")", R"("itemName": "Best_9")",
+         "content/shop/ShopDataConfig.json: shopItemConfig[44] \"Best_9\": itemName: the skin factory cannot make \"Skin_Best_9\""},
+    };
+    for (const Case& c : cases) {
+        const fs::path content = ContentWithCatalogueLine(c.name, c.from, c.to);
+        const Outcome run = RunProgram("--headless --seconds 1 --data-dir " + content.parent_path().string(),
+                                       "MATCHFALL_CONTENT=" + content.string());
+        EXPECT_EQ(run.code, 3) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find(c.line + "\n"), std::string::npos) << c.name << ": " << run.output;
+        fs::remove_all(content.parent_path());
+    }
 }
 
 TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {

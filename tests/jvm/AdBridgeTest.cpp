@@ -153,6 +153,17 @@ TEST_F(AdBridge, TheManagerCannotReachTheControllersUnconditionalRewardByName) {
     EXPECT_EQ(rewards, std::vector<bool>{false});
 }
 
+TEST_F(AdBridge, TheControllersOwnJavaCallBackGrantsThePendingVideoWhateverItsText) {
+    std::vector<bool> rewards;
+    AdsController::instance().PlayVideoAds([&](bool earned) { rewards.push_back(earned); });
+    lines_.clear();
+    AdsController::instance().JavaCallBack("ShowInsert");
+    EXPECT_EQ(rewards, std::vector<bool>{true});
+    EXPECT_EQ(lines_, (std::vector<std::string>{"JavaCallBack", "发放奖励", "i:1", "aaaaaaaaaaaaa"}));
+    AdsController::instance().JavaCallBack("RewardVideoAD");
+    EXPECT_EQ(rewards, std::vector<bool>{true});
+}
+
 TEST_F(AdBridge, TheListenerRefusesAnAnswerThatIsNotAStringAndAnInt) {
     // Through the listener's proxy with arguments of the wrong kinds, as a careless manager might.
     JNIEnv* env = Env();

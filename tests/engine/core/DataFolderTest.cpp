@@ -43,6 +43,7 @@ TEST(DataFolderTest, DefaultFollowsXdgDataHomeElseHome) {
         {"/用户/数据", "/home/ann", "/用户/数据/matchfall"},
     };
     engine::DataFolder::ClearOverride();
+    engine::DataFolder::SetName("matchfall");
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
         ScopedEnv home("HOME", c.home);
@@ -50,7 +51,16 @@ TEST(DataFolderTest, DefaultFollowsXdgDataHomeElseHome) {
     }
 }
 
+TEST(DataFolderTest, WithoutANameFromTheProgramTheFolderIsNamedAfterTheExecutable) {
+    ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
+    engine::DataFolder::ClearOverride();
+    engine::DataFolder::SetName("");
+    EXPECT_EQ(engine::DataFolder::Path(), "/data/xdg/engine_core_tests");
+    engine::DataFolder::SetName("matchfall");
+}
+
 TEST(DataFolderTest, OverrideWinsUntilCleared) {
+    engine::DataFolder::SetName("matchfall");
     ScopedEnv xdg("XDG_DATA_HOME", "/data/xdg");
     engine::DataFolder::SetOverride("/tmp/matchfall-test-data");
     EXPECT_EQ(engine::DataFolder::Path(), "/tmp/matchfall-test-data");

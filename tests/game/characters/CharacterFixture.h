@@ -59,6 +59,12 @@ public:
         for (const auto& line : lines_) n += line.find(text) != std::string::npos;
         return n;
     }
+    // The first line that holds `text`, or empty.
+    std::string Find(const std::string& text) const {
+        for (const auto& line : lines_)
+            if (line.find(text) != std::string::npos) return line;
+        return {};
+    }
 
 private:
     int hook_ = 0;

@@ -250,17 +250,30 @@ TEST_F(KickedBot, ABotThatStartedToFallNeverGetsUp) {
     EXPECT_TRUE(trace.Events("got_up").empty());
 }
 
-TEST_F(KickedBot, ThrownIntoTheFallZoneItIsOutAndNeverGetsUp) {
+TEST_F(KickedBot, ThrownIntoTheFallZoneItIsOutAndFallsLimpTillTheDepthTestReadiesItsFall) {
     TraceFile trace;
+    LogLines log;
     Kick();
     w.Seconds(0.3);
     // Its flying ragdoll reaches the water zone: the bot is reported, dropped from the level, removed.
-    bot->skin->getKickBody()->SetPosition({0, -3.0f, 0});
-    w.Seconds(0.2);
+    const float drop = bot->skin->getKickBody()->position().y + 3.0f;
+    for (const engine::Muscle& muscle : bot->skin->puppet->muscles())
+        muscle.rigidbody->SetPosition(muscle.rigidbody->position() - engine::Vec3{0, drop, 0});
+    w.Frames(2);
     EXPECT_FALSE(trace.Events("character_fell").empty());
-    EXPECT_TRUE(bot->inFalling);
+    EXPECT_FALSE(bot->inFalling) << "the zone lies above the depth of a fall";
+    EXPECT_EQ(log.Count("-------PreFallToWater"), 0);
     const engine::Ref<engine::GameObject> object(bot->gameObject());
-    w.Seconds(3.1);
+    w.Seconds(2.0);  // past the get-up delay: off the board, it does not get up
+    EXPECT_FLOAT_EQ(Pin(), 0);
+    EXPECT_TRUE(bot->inFalling);
+    ASSERT_EQ(log.Count("-------PreFallToWater"), 1);
+    // Written when the model or the ragdoll's root is at -3.5 or below.
+    const std::string line = log.Find("-------PreFallToWater");
+    const std::string heights = line.substr(std::string("-------PreFallToWater-------------").size());
+    const float model = std::stof(heights), root = std::stof(heights.substr(heights.find("  ") + 2));
+    EXPECT_LE(std::min(model, root), -3.5f) << line;
+    w.Seconds(1.1);
     EXPECT_TRUE(trace.Events("got_up").empty());
     EXPECT_FALSE(object) << "removed 3 s after the report";
 }

@@ -75,17 +75,29 @@ TEST_F(PlayerOnFloor, TheStickTurnsAndMovesTheBodyAlongMinusItsAxis) {
 }
 
 TEST_F(PlayerOnFloor, OnlyTheReleaseOfItsOwnStickStopsTheRun) {
+    int stops = 0;
+    const int listener = Player::OnStopRunning.AddListener([&] {
+        ++stops;
+        EXPECT_TRUE(player->IsRunning) << "raised before the stop itself";
+    });
     move->OnJoystickMove("PlayerMove", {1, 0});
     move->OnJoystickMoveEnd("Camera");
     EXPECT_FALSE(move->InMoving());
     EXPECT_EQ(bodyLayer(), 10);
     EXPECT_TRUE(player->IsRunning) << "the run animation stays on";
     EXPECT_FALSE(player->skin->animator()->GetBool("IsStandPose"));
+    EXPECT_EQ(stops, 0);
 
     move->OnJoystickMove("PlayerMove", {1, 0});
     move->OnJoystickMoveEnd("PlayerMove");
     EXPECT_FALSE(player->IsRunning);
     EXPECT_TRUE(player->skin->animator()->GetBool("IsStandPose"));
+    EXPECT_EQ(stops, 1);
+    // A fall stops the player too.
+    move->OnJoystickMove("PlayerMove", {1, 0});
+    player->FallToWater();
+    EXPECT_EQ(stops, 2);
+    Player::OnStopRunning.RemoveListener(listener);
 }
 
 TEST_F(PlayerOnFloor, ASecondSkinAddsAListenerAndTheLayersStillFollowTheHold) {

@@ -1,7 +1,7 @@
-// The skin reward widget on its shipped content, driven as the level-end screen drives it: the step and
-// progress of each level, the fill of one win in 32-bit steps, the claim panel of a full skin with its
-// turning light, the claim (skin owned and worn, 180 coins, all stored at once) and leaving (nothing
-// granted, the win's level raise stored).
+// The skin reward widget on its shipped content, in the level-end screen's win panel with the main page
+// and the coin flight: the step and progress of each level, the fill of one win in 32-bit steps, the
+// claim panel of a full skin with its turning light, the claim (skin owned and worn, 180 coins, all
+// stored at once) and leaving (nothing granted, the win's level raise stored).
 #include "game/screens/SkinRewardCtrl.h"
 
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "ScreenFixture.h"
 #include "engine/render/SpriteLibrary.h"
+#include "game/screens/LevelEndScene.h"
 #include "game/screens/MainPage.h"
 #include "game/trace/Trace.h"
 
@@ -25,27 +26,30 @@ protected:
         const auto pictures = std::filesystem::path(MATCHFALL_SOURCE_DIR) / "content" / "pictures";
         for (const char* manifest : {"pictures.json", "skins/portraits.json"})
             ASSERT_TRUE(sprites.LoadManifest(pictures / manifest));
-        screens.Load("MainPage.json");
-        screens.Load("CoinFlight.json");
-        widget = &screens.Load("SkinReward.json").GetComponent<SkinRewardCtrl>().Get()->gameObject();
-        reward = widget->GetComponent<SkinRewardCtrl>().Get();
-        screens.world.Frame(1.0f / 60.0f);
-        game::MainPage::instance->ShowMainPage();
-        // From here: the main page already said it is shown.
         trace = std::filesystem::temp_directory_path() / ("matchfall-skinreward-" + std::to_string(::getpid()) + ".jsonl");
         game::Trace::Open(trace);
+        screens.Load("LevelEnd.json");
+        screens.Load("MainPage.json");
+        screens.Load("CoinFlight.json");
+        screens.world.Frame(1.0f / 60.0f);
+        end = game::LevelEndScene::instance.Get();
+        ASSERT_NE(end, nullptr);
+        reward = end->skinRewardCtrl.Get();
+        page = game::MainPage::instance.Get();
+        page->ShowMainPage();
+        page->tapToStart->Click();
     }
     void TearDown() override {
         game::Trace::Close();
         std::filesystem::remove(trace);
     }
 
-    // What the level-end screen does for a win at `level`, up to the claim panel when the skin is full.
+    // A win at `level` on the level-end screen, until its skin's fill has ended; true when it is full.
     bool Win(int level) {
         PlayerData::Get().Level = level;
-        reward->ReadySkinReward();
-        const bool full = reward->CanShow() && reward->ShowSkinProgess();
-        PlayerData::Get().Level = level + 1;
+        end->ShowResult(true, 1.5f);
+        screens.Seconds(1.55);
+        const bool full = reward->gameObject().activeInHierarchy() && !end->normalRewardBtn->gameObject().activeSelf();
         screens.Seconds(1.05);
         return full;
     }
@@ -61,8 +65,9 @@ protected:
     engine::SpriteLibrary sprites{engine::SpriteLibrary::Mode::SizesOnly};
     screens_test::ScreenWorld screens;
     std::filesystem::path trace;
-    engine::GameObject* widget = nullptr;
+    game::LevelEndScene* end = nullptr;
     SkinRewardCtrl* reward = nullptr;
+    game::MainPage* page = nullptr;
 };
 
 TEST_F(SkinRewardTest, EachLevelFallsInItsStepWithTheProgressBeforeIt) {
@@ -129,18 +134,18 @@ TEST_F(SkinRewardTest, EachWinOfAStepAddsAFifthInFloat32UntilTheFifthCompletesIt
 }
 
 TEST_F(SkinRewardTest, TheFifthWinOpensTheClaimPanelWithItsLightTurningTwoDegreesAFrame) {
-    Win(4);
+    EXPECT_FALSE(Win(4));
     EXPECT_FALSE(ClaimPanelShown());
-    EXPECT_TRUE(Events("screen").empty());
+    end->tapContineBtn->Click();
     EXPECT_TRUE(Win(5));
-    EXPECT_TRUE(screens.Logged("-----OnOverAnim------ endId 1"));
     EXPECT_TRUE(screens.Logged("-----OnOverAnim------ endId 0.8"));
+    EXPECT_TRUE(screens.Logged("-----OnOverAnim------ endId 1"));
     EXPECT_TRUE(ClaimPanelShown());
     EXPECT_TRUE(reward->adGotRewardbtn->interactable);
     ASSERT_TRUE(reward->lightHint->enabled());
-    const std::vector<nlohmann::json> screensShown = Events("screen");
-    ASSERT_EQ(screensShown.size(), 1u);
-    EXPECT_EQ(screensShown[0]["name"], "skin_claim");
+    std::vector<std::string> shown;
+    for (const nlohmann::json& e : Events("screen")) shown.push_back(e["name"]);
+    EXPECT_EQ(shown, (std::vector<std::string>{"main", "win", "main", "win", "skin_claim"}));
 
     // Per frame, whatever the frame's length: 120 degrees a second at 60 frames, 60 at 30.
     engine::Transform& light = reward->lightHint->transform();
@@ -149,7 +154,8 @@ TEST_F(SkinRewardTest, TheFifthWinOpensTheClaimPanelWithItsLightTurningTwoDegree
         screens.world.Advance(frames, dt);
         EXPECT_NEAR(std::remainder(light.localEulerAngles().z - turned, 360.0f), 0, 0.05f) << frames;
     }
-    // A new win's widget starts without the panel and the light at rest.
+    // The next win's widget starts without the panel and with the light at rest.
+    reward->lostItBtn->Click();
     Win(6);
     EXPECT_FALSE(ClaimPanelShown());
     EXPECT_FALSE(reward->lightHint->enabled());
@@ -159,8 +165,8 @@ TEST_F(SkinRewardTest, TheFifthWinOpensTheClaimPanelWithItsLightTurningTwoDegree
 TEST_F(SkinRewardTest, ClaimingOwnsAndWearsTheSkinAndPays180StoredAtOnce) {
     PlayerData& record = PlayerData::Get();
     record.Coins = 40;
-    game::MainPage& page = *game::MainPage::instance;
-    page.UpdateCoins();
+    record.cellProgess = 4;
+    page->UpdateCoins();
     ASSERT_TRUE(Win(5));
     const int saves = screens.Saves();
     reward->adGotRewardbtn->Click();
@@ -171,6 +177,7 @@ TEST_F(SkinRewardTest, ClaimingOwnsAndWearsTheSkinAndPays180StoredAtOnce) {
     EXPECT_EQ(record.Coins, 220);
     EXPECT_TRUE(screens.Logged("Got Skin : Skin_Good_1"));
     EXPECT_EQ(screens.Saves(), saves + 1);
+    // The win's level raise and its wrapped level group go with it.
     EXPECT_EQ(screens.StoredRecord(),
               R"({"Level":6,"Vibration":true,"musicOpen":true,"Coins":220,"cellProgess":0,"PlayerType":"Skin_Good_1",)"
               R"("skinGotList":["Skin_Good_0","Skin_Good_1"],"overSkinReward":false})");
@@ -178,16 +185,24 @@ TEST_F(SkinRewardTest, ClaimingOwnsAndWearsTheSkinAndPays180StoredAtOnce) {
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0]["skin"], kStepSkins[0]);
     EXPECT_EQ(granted[0]["how"], "reward");
+    const std::vector<nlohmann::json> coins = Events("coins");
+    ASSERT_EQ(coins.size(), 1u);
+    EXPECT_EQ(coins[0]["coins"], 220);
+    EXPECT_EQ(coins[0]["delta"], 180);
 
-    // The counter counts up from the old balance once the first coin has arrived.
+    // The counter counts up from the old balance once the first coin has arrived; the screen goes on
+    // when the last one has.
     screens.Seconds(1.5);
-    EXPECT_EQ(page.coinsText->text, "40");
+    EXPECT_EQ(page->coinsText->text, "40");
     screens.Seconds(0.2);
-    const int shown = std::stoi(page.coinsText->text);
-    EXPECT_GT(shown, 40);
-    EXPECT_LT(shown, 220);
-    screens.Seconds(1.6);
-    EXPECT_EQ(page.coinsText->text, "220");
+    const int counted = std::stoi(page->coinsText->text);
+    EXPECT_GT(counted, 40);
+    EXPECT_LT(counted, 220);
+    EXPECT_EQ(end->ResultsContinued(), 0);
+    screens.Seconds(1.0);
+    EXPECT_EQ(end->ResultsContinued(), 1);
+    screens.Seconds(0.6);
+    EXPECT_EQ(page->coinsText->text, "220");
 }
 
 TEST_F(SkinRewardTest, LeavingGrantsNothingAndStoresTheWinsLevelRaise) {
@@ -195,15 +210,30 @@ TEST_F(SkinRewardTest, LeavingGrantsNothingAndStoresTheWinsLevelRaise) {
     record.Coins = 40;
     ASSERT_TRUE(Win(5));
     reward->lostItBtn->Click();
+    EXPECT_EQ(end->ResultsContinued(), 1);
     EXPECT_EQ(record.skinGotList, std::vector<std::string>{"Skin_Good_0"});
     EXPECT_EQ(record.PlayerType, "Skin_Good_0");
     EXPECT_EQ(record.Coins, 40);
     EXPECT_TRUE(Events("skin_granted").empty());
+    EXPECT_TRUE(Events("coins").empty());
     EXPECT_NE(screens.StoredRecord().find(R"("Level":6,)"), std::string::npos) << screens.StoredRecord();
     // The next win falls into the next step.
-    Win(6);
+    EXPECT_FALSE(Win(6));
     EXPECT_EQ(reward->skinFace->sprite, kStepSkins[1]);
     EXPECT_EQ(reward->skinFace->fillAmount, 0.2f);
+    EXPECT_EQ(reward->progessText->text, "20%");
+}
+
+TEST_F(SkinRewardTest, AClaimsFlightEndingAfterTheNextResultOpenedLeavesThatResultOpen) {
+    ASSERT_TRUE(Win(5));
+    reward->adGotRewardbtn->Click();
+    reward->lostItBtn->Click();  // away before the coins arrive
+    EXPECT_EQ(end->ResultsContinued(), 1);
+    end->ShowResult(false, 1.5f);  // the next level is lost at once
+    screens.Seconds(3.0);           // meanwhile the claim's last coin arrives
+    EXPECT_EQ(end->ResultsContinued(), 1);
+    EXPECT_TRUE(end->failedTf->gameObject().activeInHierarchy());
+    EXPECT_EQ(PlayerData::Get().Coins, 180);
 }
 
 }  // namespace
