@@ -171,7 +171,7 @@ TEST(GameKill, EveryKillLeavesTheLastSavedRecordOrTheOneAfterIt) {
             lane.lastSeen = stored;
         }
     }
-    std::printf("%d of %d kills fell after a save\n", withRecord, kills);
+    std::printf("%d of %d kills found a saved record to check\n", withRecord, kills);
     // The kills fell among saves, not only before the first one.
     EXPECT_GT(withRecord, kKills / 2);
     std::error_code ec;
