@@ -21,6 +21,8 @@ constexpr float kSampleStep = 0.25f;
 constexpr float kStandingTolerance = 0.05f;
 // Standing on a target, the pilot steps back in only once it has drifted this far from the centre.
 constexpr float kDriftRadius = 0.7f;
+// A bot this far under the pilot's own feet is seen dropping off the board.
+constexpr float kFallingBelow = 0.5f;
 
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -127,10 +129,13 @@ engine::Ref<engine::Transform> AutoPilot::BotOnTheWay(const GameManager& manager
     float bestDistance = bumpRange;
     for (const ContractRef<EnemyContract>& entry : manager.currentEnemy) {
         const auto* bot = dynamic_cast<const Enemy*>(entry.Get());
-        if (!bot || bot->inFalling || !bot->CanKick() || !bot->gameObject().activeInHierarchy()) continue;
+        // Only a bot seen standing is worth a bump: not one lying limp after a kick or getting up.
+        if (!bot || !bot->gameObject().activeInHierarchy() || !bot->skin || bot->skin->PuppetAwake()) continue;
         engine::Transform* body = bot->moveObject();
         if (!body) continue;
         const engine::Vec3 where = body->position();
+        // Nor one dropping into the water below the pilot's feet.
+        if (where.y < at.y - kFallingBelow) continue;
         const float distance = FlatDistance(at, where);
         if (distance >= bestDistance || distance < 1e-3f) continue;
         if (engine::Dot(Flat(where - at) / distance, ahead) < cosLimit) continue;

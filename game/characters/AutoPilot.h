@@ -1,6 +1,6 @@
 // The built-in player of --autoplay. It plays through the joystick alone: a few times a second it looks
 // at what a person sees (the platforms standing, the pictures on them, the billboard once it shows the
-// target, where the bots are) and decides where to go; every frame it holds the stick toward that goal,
+// target, where the bots are and whether they stand) and decides where to go; every frame it holds the stick toward that goal,
 // as the gamepad stick would, so the game cannot tell it from a person. It roams from platform to platform
 // while the target is hidden, bumps the bots it meets on its way, and after a human reaction time runs to the
 // nearest platform showing the target and stands there. Now and then it looks away at the reveal and reacts

@@ -68,18 +68,21 @@ void LevelEndScene::ShowWin() {
     currentReward = GameDefine::GetLevelCompleteReward();
     multiThreeAdReward->gameObject().SetActive(ScreenLinks::CacheVideoAds());
     multiThreeAdReward->interactable = true;
+    bool continueShown = true;
     if (skinRewardCtrl->CanShow()) {
         iconReward->gameObject().SetActive(false);
         skinRewardCtrl->gameObject().SetActive(true);
         const bool full = skinRewardCtrl->ShowSkinProgess();
         multiThreeAdReward->gameObject().SetActive(!full);
         normalRewardBtn->gameObject().SetActive(!full);
+        // A full skin leaves two choices, claim and leave; continue would be a second leave.
+        continueShown = !full;
     } else {
         iconReward->gameObject().SetActive(true);
         skinRewardCtrl->gameObject().SetActive(false);
     }
     completeTf->gameObject().SetActive(true);
-    tapContineBtn->gameObject().SetActive(true);
+    tapContineBtn->gameObject().SetActive(continueShown);
     // Decided for the level just won, before it is raised; saved by Collect or the next save.
     PlayerData::Get().RaiseLevel();
     GameTrace::Screen("win");
@@ -95,7 +98,9 @@ void LevelEndScene::ShowFaild() {
 
 void LevelEndScene::DoAdMulti() {
     const int result = result_;
+    videoPendingFor_ = result;
     ScreenLinks::PlayVideoAds([this, result](bool earned) {
+        if (videoPendingFor_ == result) videoPendingFor_ = 0;
         // An answer for an earlier result, or one coming after the reward was taken, grants nothing.
         if (!Open(result) || collected_) return;
         if (earned) {

@@ -46,6 +46,8 @@ public:
     void TapContinue();
     void Hidle();
 
+    // A rewarded video was asked for on the open result and has not answered yet.
+    bool VideoPending() const { return videoPendingFor_ == result_ && Open(result_); }
     // The results shown so far, and those continued from.
     int ResultsShown() const { return result_; }
     int ResultsContinued() const { return continued_; }
@@ -75,6 +77,7 @@ private:
     int result_ = 0;     // the number of the latest result
     int continued_ = 0;  // the latest result continued from
     bool winPending_ = false;
+    int videoPendingFor_ = 0;  // the result whose video request is unanswered
     bool collected_ = false;
 };
 

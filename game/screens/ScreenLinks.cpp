@@ -22,7 +22,6 @@ void PlayVideoAds(std::function<void(bool)> overVideoEvent) {
 
 int32_t GetSdkField(std::string_view type) { return AdSdk::GetSdkField(type); }
 
-// The desktop game has no native advertisement manager: a rewarded video is never answered.
-bool VideoAnswers() { return false; }
+bool VideoAnswers() { return static_cast<bool>(AdSdk::AdJavaClass()); }
 
 }  // namespace game::ScreenLinks

@@ -52,7 +52,10 @@ engine::Selectable* ScreenPilot::Choice() {
         return skin->adGotRewardbtn.Get();
     }
     claimSeen_ = {};
-    if (ScreenLinks::VideoAnswers() && Tappable(end->multiThreeAdReward.Get())) return end->multiThreeAdReward.Get();
+    // A video plays over the screen until it answers.
+    if (end->VideoPending()) return nullptr;
+    if (ScreenLinks::VideoAnswers() && videoAskedFor_ != end->ResultsShown() && Tappable(end->multiThreeAdReward.Get()))
+        return end->multiThreeAdReward.Get();
     if (Tappable(end->normalRewardBtn.Get())) return end->normalRewardBtn.Get();
     // After a win the screen closes on its own once the coins have flown; continue is for a loss.
     if (end->failedTf && end->failedTf->gameObject().activeInHierarchy() && Tappable(end->tapContineBtn.Get()))
@@ -77,6 +80,8 @@ void ScreenPilot::Update() {
         return;
     }
     if (!choice || engine::Time::time() < tapAt_) return;
+    if (LevelEndScene::instance && choice == LevelEndScene::instance->multiThreeAdReward.Get())
+        videoAskedFor_ = LevelEndScene::instance->ResultsShown();
     pressedAt_ = CentreOnScreen(*choice);
     input->InjectPointerDown(kPointerId, pressedAt_);
     pressed_ = true;

@@ -1,7 +1,9 @@
 // The built-in player of --autoplay on the screens. It taps the real buttons through the pointer, where
 // they are on screen and only when a tap there would reach them, after a moment's look, as a person
-// would: start on the main page, now and then after a visit to the shop (see ShopPilot); at a win the rewarded video when a native ad manager answers, the
-// normal reward otherwise; a full skin claimed, now and then left; continue after a loss.
+// would: start on the main page, now and then after a visit to the shop (see ShopPilot); at a win the
+// rewarded video when a native ad manager answers (waiting for its answer, and taking the normal reward
+// when it was not earned), the normal reward otherwise; a full skin claimed, now and then left;
+// continue after a loss.
 #pragma once
 
 #include <cstdint>
@@ -52,6 +54,8 @@ private:
     // Taken once per claim panel: whether this full skin is left.
     engine::Ref<engine::Selectable> claimSeen_;
     bool leaveThisSkin_ = false;
+    // The result whose video the pilot asked for.
+    int videoAskedFor_ = 0;
     ShopPilot shopPilot_;
 };
 

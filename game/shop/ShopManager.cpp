@@ -1,6 +1,8 @@
 #include "game/shop/ShopManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

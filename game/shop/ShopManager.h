@@ -1,14 +1,7 @@
-// The shop screen: browse the skins page by page (one page per rarity), watch the selected skin dance
-// in the preview, wear an owned skin, and unlock skins four ways: a random unlock for the page's price,
-// a random unlock for a rewarded video (first page only), coins for a video (other pages), and skins
-// earned by a number of videos. Items below their unlock level cannot be unlocked. One per scene,
-// reached through `instance`; the cells and tabs report taps to it, and closing it has the game manager
-// dress the player in the worn skin.
-//
-// What the shop grants it saves at once. A random unlock reserves its skin when it is paid for, so a
-// second one never pays for the same skin, and closing the shop completes the unlocks under way (owned
-// and worn) before the player is dressed. A video toward a video-earned skin credits the skin selected
-// when the video was asked for.
+// The shop screen: skins page by page (one page per rarity), the selected one dancing in the preview,
+// wearing an owned skin, and four unlocks (coins, a video, coins for a video, videos toward one skin).
+// What it grants is saved at once; a random unlock reserves its skin when paid for, closing completes
+// unlocks under way before the player is dressed, and a video counts for the skin it was asked for.
 #pragma once
 
 #include <string>
@@ -22,9 +15,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/characters/Skin.h"
+#include "game/flow/GameLayer.h"
 #include "game/shop/ItemRarity.h"
 #include "game/shop/ShopCatalogue.h"
-#include "game/flow/GameLayer.h"
 #include "game/shop/ShopDataConfig.h"
 #include "game/shop/ShopItemUI.h"
 #include "game/shop/ShopTab.h"

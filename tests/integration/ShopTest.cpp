@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/CameraImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/FlyCoinsEffect.h"
@@ -40,6 +42,25 @@ TEST(Shop, TheFirstOpeningOnANewRecordShowsTheGoodPageWithTheDefaultSkinDancingA
     EXPECT_EQ(shop.coinCostText->text, std::to_string(game.page(ItemRarity::Good).costGetSkin));
     EXPECT_EQ(shop.adRewardText->text, std::to_string(game.page(ItemRarity::Good).adRandomunlockReward));
     EXPECT_EQ(game.Events("screen").back()["name"], "shop");
+}
+
+TEST(Shop, ThePreviewLayerIsDrawnOnlyByTheShopsCameraAndOnlyWhileTheShopIsOpen) {
+    ShopGame game;
+    const auto pictures = game.app().world().FindObjectsOfType<engine::CameraImage>(true);
+    ASSERT_EQ(pictures.size(), 1u);
+    const engine::Camera& preview = *pictures[0]->camera;
+    EXPECT_TRUE(preview.rendersToTexture());
+    EXPECT_EQ(preview.cullingMask, 1u << game::ShopManager::kPreviewLayer);
+    for (const auto& camera : game.app().world().FindObjectsOfType<engine::Camera>(true))
+        if (camera.Get() != &preview) {
+            EXPECT_FALSE(camera->Shows(game::ShopManager::kPreviewLayer)) << camera->gameObject().name();
+        }
+    EXPECT_FALSE(preview.enabled());
+    game.Open();
+    EXPECT_TRUE(preview.enabled());
+    EXPECT_TRUE(game.shop().previewSkin()->transform().IsChildOf(*game.shop().skinPreView));
+    game.shop().CloseShop();
+    EXPECT_FALSE(preview.enabled());
 }
 
 TEST(Shop, ACellHasOneOfFourLooks) {

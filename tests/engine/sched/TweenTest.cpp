@@ -24,6 +24,23 @@ TEST(Ease, EndPointsAndDefaultHalfway) {
     EXPECT_FLOAT_EQ(engine::Evaluate(engine::kDefaultEase, 0.5f), 0.75f);
 }
 
+// The pop of the countdown: past the end by a tenth at 58 % of the time, rising before and settling after.
+TEST(Ease, OutBackOvershootsByATenthThenSettles) {
+    EXPECT_NEAR(engine::Evaluate(engine::Ease::OutBack, 0.58f), 1.1f, 1e-3);
+    float previous = 0;
+    for (int i = 1; i <= 100; ++i) {
+        const float t = i / 100.0f, v = engine::Evaluate(engine::Ease::OutBack, t);
+        if (t <= 0.58f) {
+            EXPECT_GT(v, previous) << "rising at " << t;
+        } else {
+            EXPECT_LT(v, previous) << "settling at " << t;
+            EXPECT_GE(v, 1.0f) << "from above at " << t;
+        }
+        EXPECT_LE(v, 1.1f + 1e-3f);
+        previous = v;
+    }
+}
+
 TEST(Tweens, ReachExactEndValuesAndComplete) {
     engine::World world;
     auto& t = world.CreateObject("mover").transform();

@@ -264,6 +264,7 @@ TEST_F(LevelEndSceneTest, TheSkinWidgetOnTheWinPanelAndTheFifthWinOfAStep) {
         EXPECT_FALSE(Shown(*end->iconReward));
         EXPECT_EQ(Shown(*end->normalRewardBtn), !c.full);
         EXPECT_EQ(Shown(*end->multiThreeAdReward), !c.full);
+        EXPECT_EQ(Shown(*end->tapContineBtn), !c.full);
         screens.Seconds(1.1);  // the fill's second
         EXPECT_EQ(Shown(*skin.rewardTf), c.full);
         if (!c.full) {
