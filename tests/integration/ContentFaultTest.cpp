@@ -58,7 +58,7 @@ Json* FindComponent(Json& node, const std::string& object, const std::string& ty
 Fault FieldFault(const fs::path& content, const std::string& file, const std::string& object,
                  const std::string& type, const std::string& field, const std::optional<Json>& value,
                  std::vector<std::string> named) {
-    Json doc = Json::parse(Read(content / file));
+    Json doc = Json::parse(Read(content / file), nullptr, true, /*ignore_comments=*/true);
     Json* component = FindComponent(doc, object, type);
     EXPECT_NE(component, nullptr) << file << ": no " << type << " on " << object;
     if (component) {
@@ -124,7 +124,7 @@ TEST(ContentFault, EveryBrokenContentFileStopsTheGameNamingIt) {
     field("themes/Default.json", "Water", "WaterSurface", "waveHeight", "high",
           {"themes/Default.json", "Water", "waveHeight", "expected a number"});
     {
-        Json doc = Json::parse(Read(shipped / "scene/game.json"));
+        Json doc = Json::parse(Read(shipped / "scene/game.json"), nullptr, true, true);
         Json* themes = FindComponent(doc, "Themes", "LevelThemesController");
         ASSERT_NE(themes, nullptr);
         (*themes)["levelConfigs"][0]["matchSpriteMax"] = Json::array();
@@ -132,10 +132,10 @@ TEST(ContentFault, EveryBrokenContentFileStopsTheGameNamingIt) {
                           {"scene/game.json", "Themes", "levelConfigs[0].matchSpriteMax"}});
     }
     {
-        Json layers = Json::parse(Read(shipped / "physics/layers.json"));
+        Json layers = Json::parse(Read(shipped / "physics/layers.json"), nullptr, true, true);
         layers["layers"]["Default"] = 4294967296;
         faults.push_back({"physics/layers.json", "layer past 32 bits", layers.dump(1), {"physics/layers.json", "layers.Default"}});
-        Json pictures = Json::parse(Read(shipped / "pictures/pictures.json"));
+        Json pictures = Json::parse(Read(shipped / "pictures/pictures.json"), nullptr, true, true);
         pictures["pictures"][0]["w"] = "wide";
         faults.push_back({"pictures/pictures.json", "size that is no number", pictures.dump(1),
                           {"pictures/pictures.json", "entry 0", "\"w\""}});
