@@ -65,9 +65,9 @@ TEST(SkinRewardFlow, AClaimedSkinIsWornFromTheNextLevelWithItsCoinsAndALeftOneIs
     }
 }
 
-// The claim panel's buttons, and the screen's continue beside them, are thumb-sized targets: at least 126
-// canvas pixels square, 21 apart, inside 48 of the sides and the bottom and 96 of the top.
-TEST(SkinRewardFlow, TheClaimPanelsButtonsAreThumbSizedApartAndInsideTheSafeMargins) {
+// The claim panel's two buttons, the player's only choices, are thumb-sized targets: at least 126 canvas
+// pixels square, 21 apart, inside 48 of the sides and the bottom and 96 of the top.
+TEST(SkinRewardFlow, TheClaimPanelsTwoButtonsAreThumbSizedApartAndInsideTheSafeMargins) {
     HeadlessGame game(RunOptions{.characters = true, .level = 5});
     WinTheFifthLevel(game);
     game.app().input().SetScreenSize(1080, 1920);
@@ -77,9 +77,10 @@ TEST(SkinRewardFlow, TheClaimPanelsButtonsAreThumbSizedApartAndInsideTheSafeMarg
         float x0, y0, x1, y1;
     };
     std::vector<std::pair<const char*, Box>> boxes;
+    // Claim and leave are the only choices: no continue beside them.
+    EXPECT_FALSE(end.tapContineBtn->gameObject().activeInHierarchy());
     for (const auto& [name, button] : {std::pair{"claim", end.skinRewardCtrl->adGotRewardbtn.Get()},
-                                       std::pair{"leave", end.skinRewardCtrl->lostItBtn.Get()},
-                                       std::pair{"continue", end.tapContineBtn.Get()}}) {
+                                       std::pair{"leave", end.skinRewardCtrl->lostItBtn.Get()}}) {
         ASSERT_TRUE(button->gameObject().activeInHierarchy()) << name;
         const auto corners = button->GetComponent<engine::RectTransform>()->ScreenCorners();
         Box b{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
