@@ -86,8 +86,10 @@ std::optional<Saved> StoredRecord(const fs::path& folder, std::string& problem) 
         problem = "prefs.json does not parse: '" + text.str() + "'";
         return std::nullopt;
     }
+    // Other keys (the tutorial's flags) may be stored before the record's first save.
     const auto entry = values->find("PlayerData");
-    const std::string* stored = entry == values->end() ? nullptr : std::get_if<std::string>(&entry->second);
+    if (entry == values->end()) return std::nullopt;
+    const std::string* stored = std::get_if<std::string>(&entry->second);
     const std::optional<game::PlayerData> record = stored ? game::PlayerData::GetData(*stored) : std::nullopt;
     if (!record || record->ToJson() != *stored) {
         problem = "the record is not one the game writes: '" + text.str() + "'";
