@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libbullet-dev libfreetype-dev nlohmann-json3-dev libbz2-dev
   libimgui-dev libstb-dev libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-noto-cjk fonts-noto-color-emoji
-  xvfb xauth libgl1-mesa-dri libegl1 libgles-dev libegl-dev libgl-dev mesa-utils
+  xvfb xauth xdotool x11-apps netpbm libgl1-mesa-dri libegl1 libgles-dev libegl-dev libgl-dev mesa-utils
   bzip2 coreutils default-jdk-headless
 )
 

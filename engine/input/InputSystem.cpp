@@ -22,7 +22,13 @@ InputSystem::~InputSystem() {
 InputSystem* InputSystem::Current() { return g_current; }
 
 void InputSystem::SetScreenSize(int width, int height) {
+    SetView(0, 0, width, height, width, height);
+}
+
+void InputSystem::SetView(int x, int y, int width, int height, int windowWidth, int windowHeight) {
     screen_ = {static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1))};
+    window_ = {static_cast<float>(std::max(windowWidth, 1)), static_cast<float>(std::max(windowHeight, 1))};
+    viewOrigin_ = {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void InputSystem::QueuePointer(int id, PointerPhase phase, Vec2 position, PointerSource source) {
@@ -81,7 +87,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
                                        : event.type == SDL_FINGERUP ? PointerPhase::Up
                                                                     : PointerPhase::Move;
             if (phase == PointerPhase::Up) fingers_.erase(event.tfinger.fingerId);
-            QueuePointer(id, phase, {event.tfinger.x * screen_.x, (1.0f - event.tfinger.y) * screen_.y},
+            QueuePointer(id, phase, FromWindow(event.tfinger.x * window_.x, event.tfinger.y * window_.y),
                          PointerSource::Touch);
             return;
         }

@@ -33,6 +33,9 @@ public:
     // Window size in the units of mouse events (SDL window coordinates); touch positions are scaled to
     // it and y is flipped with it. Window resize events update it on their own.
     void SetScreenSize(int width, int height);
+    // The picture covers only `view` of a window `windowWidth` × `windowHeight` (bars around it):
+    // pointer positions are then measured from the view's corner and the screen is the view.
+    void SetView(int x, int y, int width, int height, int windowWidth, int windowHeight);
     Vec2 screenSize() const { return screen_; }
 
     void HandleEvent(const SDL_Event& event);
@@ -95,9 +98,11 @@ private:
     void ApplyKey(Key key, bool down);
     void ApplyReleaseAll();
     int FingerId(int64_t finger, bool create);
-    Vec2 FromWindow(float x, float y) const { return {x, screen_.y - y}; }
+    Vec2 FromWindow(float x, float y) const { return {x - viewOrigin_.x, window_.y - y - viewOrigin_.y}; }
 
     Vec2 screen_{1080, 1920};
+    Vec2 window_{1080, 1920};
+    Vec2 viewOrigin_;
     std::vector<Queued> queue_;
     std::vector<HandlerEntry> handlers_;
     // Pointer id to the handler that took it at its down step (null: nobody took it).

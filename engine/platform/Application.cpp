@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSubsystem.h"
@@ -18,6 +21,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
+#include "engine/render/ViewRect.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/ImmediateWindow.h"
 #include "engine/ui/UiRenderer.h"
@@ -28,6 +32,34 @@ namespace {
 constexpr float kFixedFrame = 1.0f / 60.0f;
 // A stalled window (dragged, debugger) does not make the game jump by more than this.
 constexpr float kMaxFrame = 0.1f;
+// Frames per second while paused (also when the window lost focus): the picture stays alive on
+// little CPU.
+constexpr int kIdleRate = 5;
+// The longest the loop sleeps at once, so that a stop request is seen soon.
+constexpr auto kLongestNap = std::chrono::milliseconds(20);
+
+// Set by SIGTERM and SIGINT; the loop ends the run the normal way when it sees it.
+std::atomic<int> stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may only touch lock-free atomics");
+
+extern "C" void RequestStop(int signal) { stopSignal.store(signal); }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+bool StopRequested() {
+    if (const int signal = stopSignal.load(); signal != 0) {
+        Log::Info("Stopping on signal " + std::to_string(signal));
+        stopSignal.store(0);
+        return true;
+    }
+    return false;
+}
 
 bool IsPointerEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -55,6 +87,8 @@ PhysicsSettings Application::GamePhysics(bool headless) {
 }
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+    // The loop handles SIGTERM and SIGINT itself (Run), so SDL must not turn them into a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     world_ = std::make_unique<World>();
     // Subsystems in frame order: input first, then physics, audio, and the UI layout before any drawing.
     input_ = std::make_unique<InputSystem>();
@@ -93,6 +127,8 @@ std::string Application::Start() {
     if (windowed) {
         WindowSettings settings;
         settings.title = options_.title;
+        // A screenshot keeps the canvas's own size; a player's window fits the display it opens on.
+        settings.fitDisplay = options_.screenshot.empty();
         WindowOpen open = Window::Open(settings);
         if (!open) {
             if (!options_.screenshot.empty()) return "cannot open a window for the screenshot: " + open.error;
@@ -130,7 +166,9 @@ std::string Application::Start() {
     Font::SetDefault(std::move(font.font));
     startup_.Mark("physics and font");
     if (window_) {
-        RendererCreate created = Renderer::Create(*world_, sprites_.get());
+        RendererOptions look;
+        look.keepAspect = kCanvasAspect;
+        RendererCreate created = Renderer::Create(*world_, sprites_.get(), look);
         if (!created) return "cannot start the renderer: " + created.error;
         renderer_ = std::move(created.renderer);
         // Pictures in the UI come from the same library as the world's.
@@ -160,13 +198,14 @@ bool Application::OverTime() const {
 }
 
 int Application::Run(const std::function<bool()>& finished) {
+    InstallStopHandlers();
     return window_ ? RunWindowed(finished) : RunHeadless(finished);
 }
 
 int Application::RunHeadless(const std::function<bool()>& finished) {
     input_->SetScreenSize(1080, 1920);
     startup_.Mark("scene");
-    while (!OverTime() && !finished()) {
+    while (!OverTime() && !finished() && !StopRequested()) {
         world_->Frame(kFixedFrame);
         startup_.Finish();
     }
@@ -199,21 +238,40 @@ bool Application::PumpEvents() {
     return true;
 }
 
+void Application::WaitForNextFrame(std::chrono::steady_clock::time_point frameStart) const {
+    // Vsync, when the driver gives it, already holds the swap to the display; without it this keeps
+    // the loop from drawing frames nobody sees.
+    const int rate = pause_.paused() ? kIdleRate : window_->refreshRate();
+    const auto due = frameStart + std::chrono::microseconds(1000000 / std::max(rate, 1));
+    for (auto now = std::chrono::steady_clock::now(); now < due && stopSignal.load() == 0;
+         now = std::chrono::steady_clock::now())
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(due - now, kLongestNap));
+}
+
 int Application::RunWindowed(const std::function<bool()>& finished) {
     const bool screenshotRun = !options_.screenshot.empty();
     int framesLeft = options_.frames;
     startup_.Mark("scene");
     auto last = std::chrono::steady_clock::now();
-    while (!OverTime() && !finished()) {
+    while (!OverTime() && !finished() && !StopRequested()) {
+        const auto frameStart = std::chrono::steady_clock::now();
         if (!PumpEvents()) break;
-        input_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+        // Pointers land in the picture between the bars, measured in window coordinates.
+        const ViewRect view = FitAspect(window_->width(), window_->height(), kCanvasAspect);
+        input_->SetView(view.x, view.y, view.width, view.height, window_->width(), window_->height());
+        if (!(view == view_)) {
+            view_ = view;
+            Log::Info("window: " + std::to_string(window_->width()) + "x" + std::to_string(window_->height()) +
+                      ", picture " + std::to_string(view.width) + "x" + std::to_string(view.height) + " at " +
+                      std::to_string(view.x) + "," + std::to_string(view.y));
+        }
         const auto now = std::chrono::steady_clock::now();
         float dt = std::min(std::chrono::duration<float>(now - last).count(), kMaxFrame);
         last = now;
         if (screenshotRun) dt = kFixedFrame;
         if (pause_.paused()) {
             ui_->UpdateLayout();  // the pause overlay shows without a frame
-            renderer_->Render();  // keep the picture while time stands still
+            renderer_->Redraw();  // the last scene image: time stands still
         } else {
             world_->Frame(dt);
         }
@@ -228,6 +286,7 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
         }
         window_->Swap();
         startup_.Finish();
+        if (!screenshotRun) WaitForNextFrame(frameStart);
     }
     return 0;
 }

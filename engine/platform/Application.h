@@ -1,11 +1,14 @@
 // The running program around the world: it owns the scene world, the subsystems of every layer
 // (input, physics, audio, UI and, with a window, rendering), the loaded pictures and sounds, and the
 // loop. Headless it runs fixed 1/60 s frames as fast as it can with no window, GL or audio device;
-// windowed it follows the clock, pumps SDL events, draws and swaps. A screenshot run renders a fixed
-// number of 1/60 s frames and writes the last one as a PNG. With a window, the immediate-mode window
+// windowed it follows the clock, pumps SDL events, draws and swaps, at most at the display's refresh
+// rate (a few frames a second while paused), the picture kept at the canvas's portrait shape with
+// bars. A screenshot run renders a fixed number of 1/60 s frames and writes the last one as a PNG.
+// SIGTERM and SIGINT end either loop the normal way, with exit code 0. With a window, the immediate-mode window
 // (the on-screen log) gets the window's events and is drawn after the UI.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PauseControl.h"
 #include "engine/platform/StartupReport.h"
+#include "engine/render/ViewRect.h"
 
 namespace engine {
 
@@ -26,6 +30,9 @@ class UiSystem;
 class Renderer;
 class SpriteLibrary;
 class Window;
+
+// The shape of the UI canvas (1080 × 1920), which the window's picture keeps.
+inline constexpr float kCanvasAspect = 1080.0f / 1920.0f;
 
 struct ApplicationOptions {
     std::string title;  // of the window
@@ -68,6 +75,8 @@ private:
     bool PumpEvents();  // false when the window was closed
     int RunHeadless(const std::function<bool()>& finished);
     int RunWindowed(const std::function<bool()>& finished);
+    // Sleeps out the rest of the frame that started at frameStart (returns early on a stop signal).
+    void WaitForNextFrame(std::chrono::steady_clock::time_point frameStart) const;
 
     ApplicationOptions options_;
     std::unique_ptr<World> world_;
@@ -82,6 +91,7 @@ private:
     std::unique_ptr<ImmediateWindow> immediate_;
     PauseControl pause_;
     StartupReport startup_;
+    ViewRect view_;  // the picture's place in the window, as last logged
 };
 
 }  // namespace engine

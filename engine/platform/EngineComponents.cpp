@@ -325,6 +325,7 @@ struct FieldsOf<VirtualJoystick> {
         f("deadZone", &VirtualJoystick::deadZone);
         f("dynamic", &VirtualJoystick::dynamic);
         f("restPoint", &VirtualJoystick::restPoint);
+        f("highestCentre", &VirtualJoystick::highestCentre);
         f("showWhenIdle", &VirtualJoystick::showWhenIdle);
         f("keysAndGamepad", &VirtualJoystick::keysAndGamepad);
         f("baseSprite", &VirtualJoystick::baseSprite);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -14,6 +15,17 @@ bool DisplayPresent() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
+}
+
+// The largest size of the shape width × height whose height is at most 90 % of the display's usable
+// height, never larger than asked.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+    const int limit = usable.h * 9 / 10;
+    if (height <= limit) return;
+    width = std::max(1, width * limit / height);
+    height = limit;
 }
 
 std::string InitVideo(const char* driver) {
@@ -77,8 +89,10 @@ std::string Window::Create(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(settings.width, 1), std::max(settings.height, 1), flags);
+    int width = std::max(settings.width, 1), height = std::max(settings.height, 1);
+    if (settings.fitDisplay) FitToDisplay(width, height);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                               height, flags);
     if (!window_) return std::string("SDL_CreateWindow: ") + SDL_GetError();
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
@@ -113,11 +127,43 @@ bool Window::HandleEvent(const SDL_Event& event) {
 
 void Window::SetFullscreen(bool on) {
     if (on == fullscreen_) return;
+    if (on) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(std::string("window: cannot change full screen: ") + SDL_GetError());
         return;
     }
+    // Without a window manager nobody resizes the window for the full screen: size it ourselves, so
+    // the picture is drawn at the size the screen has.
+    SDL_DisplayMode mode{};
+    if (on && SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
+        SDL_SetWindowPosition(window_, 0, 0);
+        SDL_SetWindowSize(window_, mode.w, mode.h);
+    } else if (!on && windowedWidth_ > 0) {
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     fullscreen_ = on;
+    Log::Info("window: " + std::string(on ? "full screen " : "windowed ") + std::to_string(drawableWidth()) + "x" +
+              std::to_string(drawableHeight()));
+}
+
+int Window::refreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+int Window::width() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return w;
+}
+
+int Window::height() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return h;
 }
 
 void Window::Swap() {

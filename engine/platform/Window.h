@@ -1,6 +1,7 @@
 // The game's window: SDL video with an OpenGL ES 3.0 context (the renderer's API on desktop and
-// Android), portrait 720 × 1280 by default, resizable, F11 toggles full screen, vsync when the driver
-// allows it. With no display (no DISPLAY or WAYLAND_DISPLAY), or when the display's driver cannot give
+// Android), portrait 720 × 1280 by default or, fitted to the display, the largest portrait window of
+// that shape within 90 % of the display's usable height; resizable, F11 toggles a full screen at the
+// display's own size, vsync when the driver allows it. With no display (no DISPLAY or WAYLAND_DISPLAY), or when the display's driver cannot give
 // a context, it opens on SDL's offscreen driver instead and renders the same image without a screen.
 // Its framebuffer is colour only: the renderer draws the 3D scene with depth and smooth edges into its
 // own buffer, and what goes on top (the UI) needs neither depth nor multisampling.
@@ -19,6 +20,8 @@ struct WindowSettings {
     std::string title;  // the program names its window
     int width = 720;
     int height = 1280;
+    // Shrinks width × height (keeping its shape) to at most 90 % of the display's usable height.
+    bool fitDisplay = false;
     bool resizable = true;
     bool fullscreen = false;
     bool vsync = true;
@@ -51,6 +54,12 @@ public:
     // Shows the frame drawn since the last swap.
     void Swap();
 
+    // Frames per second of the display the window is on; 60 when the display does not say.
+    int refreshRate() const;
+    // The window's size in window coordinates (those of mouse events).
+    int width() const;
+    int height() const;
+
     // Size of the GL drawable in pixels (what the renderer draws to).
     int drawableWidth() const;
     int drawableHeight() const;
@@ -70,6 +79,7 @@ private:
     void* context_ = nullptr;
     std::string driver_, glVersion_, glRenderer_;
     bool fullscreen_ = false;
+    int windowedWidth_ = 0, windowedHeight_ = 0;  // the size to go back to from full screen
 };
 
 }  // namespace engine

@@ -244,7 +244,7 @@ void Renderer::BindInstances(unsigned vao, size_t byteOffset, int vec4Count) {
 
 void Renderer::ResetState() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glViewport(view_.x, view_.y, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -259,9 +259,13 @@ void Renderer::ResetState() {
 
 void Renderer::Render() {
     stats_ = {};
-    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &width_, &height_);
-    width_ = std::max(width_, 1);
-    height_ = std::max(height_, 1);
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow())
+        SDL_GL_GetDrawableSize(window, &windowWidth_, &windowHeight_);
+    view_ = FitAspect(windowWidth_, windowHeight_, options_.keepAspect);
+    windowWidth_ = std::max(windowWidth_, 1);
+    windowHeight_ = std::max(windowHeight_, 1);
+    width_ = view_.width;
+    height_ = view_.height;
     Camera::SetScreenSize(width_, height_);
 
     const float dt = Time::deltaTime();
@@ -310,7 +314,23 @@ void Renderer::Render() {
     }
     stats_.cameras = static_cast<int>(cameras.size() + targetCameras.size());
     ShowScene();
+    FinishFrame();
+}
 
+void Renderer::Redraw() {
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
+    // A window of another size needs the scene drawn at its size.
+    if (!scene_.framebuffer() || std::max(w, 1) != windowWidth_ || std::max(h, 1) != windowHeight_) {
+        Render();
+        return;
+    }
+    stats_ = {};
+    ShowScene();
+    FinishFrame();
+}
+
+void Renderer::FinishFrame() {
     ResetState();
     for (size_t i = 0; i < overlays_.size(); ++i) {
         const Overlay overlay = overlays_[i].second;  // a copy: an overlay may remove itself
@@ -616,20 +636,23 @@ void Renderer::ShowScene() {
     const GLenum depth = GL_DEPTH_ATTACHMENT;
     if (scene_.framebuffer()) glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width_, height_);
+    glViewport(0, 0, windowWidth_, windowHeight_);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    if (!scene_.framebuffer()) {
+    const bool bars = width_ != windowWidth_ || height_ != windowHeight_;
+    if (!scene_.framebuffer() || bars) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        return;
+        if (!scene_.framebuffer()) return;
     }
+    glViewport(view_.x, view_.y, width_, height_);
     smoothProgram_.Use();
     smoothProgram_.Set("uScene", 0);
     smoothProgram_.Set("uTexel", Vec2{1.0f / static_cast<float>(width_), 1.0f / static_cast<float>(height_)});
     smoothProgram_.Set("uSmooth", options_.smoothEdges ? 1.0f : 0.0f);
+    smoothProgram_.Set("uOrigin", Vec2{static_cast<float>(view_.x), static_cast<float>(view_.y)});
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, scene_.colorTexture());
     glBindVertexArray(skyVao_);
@@ -640,23 +663,24 @@ void Renderer::ShowScene() {
 
 ScreenshotResult Renderer::Screenshot(const std::filesystem::path& path) const {
     ScreenshotResult out;
-    if (width_ <= 0 || height_ <= 0) {
+    if (windowWidth_ <= 0 || windowHeight_ <= 0) {
         out.error = "nothing has been rendered yet to write to '" + path.string() + "'";
         return out;
     }
-    std::vector<uint8_t> pixels(static_cast<size_t>(width_) * height_ * 4);
+    // The whole window, bars and all: what the player sees.
+    std::vector<uint8_t> pixels(static_cast<size_t>(windowWidth_) * windowHeight_ * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glReadPixels(0, 0, windowWidth_, windowHeight_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL rows run from the bottom; PNG rows from the top: flipped in place, so that the frame is held
     // once. The frame is opaque whatever alpha says.
-    const size_t stride = static_cast<size_t>(width_) * 4;
-    for (int y = 0; y < height_ / 2; ++y)
+    const size_t stride = static_cast<size_t>(windowWidth_) * 4;
+    for (int y = 0; y < windowHeight_ / 2; ++y)
         std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * stride),
                          pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
-                         pixels.begin() + static_cast<std::ptrdiff_t>((height_ - 1 - y) * stride));
+                         pixels.begin() + static_cast<std::ptrdiff_t>((windowHeight_ - 1 - y) * stride));
     for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    out.error = WritePng(path, width_, height_, pixels);
+    out.error = WritePng(path, windowWidth_, windowHeight_, pixels);
     return out;
 }
 

@@ -7,7 +7,8 @@
 // last, pictures that have gone undrawn for a while give back their textures (SpriteLibrary::EndFrame).
 // After Render() the default framebuffer holds the frame; the caller swaps it (Window::Swap), and
 // Screenshot() reads it before that. Overlays get GL in this state: default framebuffer, full-screen
-// viewport, depth test, culling, blending and scissor off, depth writes on, no program, no vertex array,
+// viewport (the view rectangle inside the bars, when the picture keeps an aspect), depth test, culling,
+// blending and scissor off, depth writes on, no program, no vertex array,
 // texture unit 0 active.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/SceneBuffer.h"
+#include "engine/render/ViewRect.h"
 
 namespace engine {
 
@@ -39,6 +41,8 @@ struct RendererOptions {
     // Smooths the stair steps along the edges of the 3D scene when it is shown; off, it is copied as
     // drawn.
     bool smoothEdges = true;
+    // Width / height the picture keeps inside the window, with black bars around it; 0 fills the window.
+    float keepAspect = 0;
 };
 
 struct FrameStats {
@@ -77,6 +81,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void Render() override;
+    // Shows the last drawn scene again with the overlays drawn anew, for a world that stands still
+    // (paused): a fraction of a frame's cost. A window that changed size gets a whole frame instead.
+    void Redraw();
 
     // Drawn after the 3D pass every frame, in the order added; returns an id for RemoveOverlay.
     int AddOverlay(Overlay overlay);
@@ -88,8 +95,10 @@ public:
     ScreenshotResult Screenshot(const std::filesystem::path& path) const;
 
     const FrameStats& lastFrame() const { return stats_; }
+    // The size of the picture (inside the bars) and where it sits in the window.
     int width() const { return width_; }
     int height() const { return height_; }
+    const ViewRect& view() const { return view_; }
     const DrawList& drawList() const { return list_; }
 
 private:
@@ -123,6 +132,8 @@ private:
     void DrawParticles(const Mat4& viewProjection, Vec3 eye, Vec3 right, Vec3 up, size_t offset);
     // The scene image onto the default framebuffer, edges smoothed.
     void ShowScene();
+    // The overlays, then the frame's bookkeeping (unused textures, GL errors).
+    void FinishFrame();
     void SetLighting(GlProgram& program, Vec3 eye);
     void ResetState();
 
@@ -130,6 +141,8 @@ private:
     const SpriteLibrary* sprites_;
     RendererOptions options_;
     int width_ = 0, height_ = 0;
+    int windowWidth_ = 0, windowHeight_ = 0;
+    ViewRect view_;
 
     GlProgram meshProgram_, shadowProgram_, skyProgram_, waterProgram_, spriteProgram_, particleProgram_,
         smoothProgram_;

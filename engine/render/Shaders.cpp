@@ -337,6 +337,7 @@ const char* kEdgeSmoothFragment = GLSL_HEADER R"(
 uniform sampler2D uScene;
 uniform vec2 uTexel;    // one pixel in uv
 uniform float uSmooth;  // 0: copy as drawn
+uniform vec2 uOrigin;   // the window pixel of the scene's corner (inside the bars)
 out vec4 fragColor;
 const int kSearchSteps = 6;
 const float kSearchStride[6] = float[6](1.0, 1.5, 2.0, 2.0, 4.0, 8.0);
@@ -344,7 +345,7 @@ float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 float LumaAt(vec2 uv) { return Luma(textureLod(uScene, uv, 0.0).rgb); }
 float LumaAt(ivec2 p, ivec2 offset) { return Luma(texelFetch(uScene, p + offset, 0).rgb); }
 void main() {
-  ivec2 p = ivec2(gl_FragCoord.xy);
+  ivec2 p = ivec2(gl_FragCoord.xy - uOrigin);
   ivec2 last = textureSize(uScene, 0) - 1;
   vec3 centre = texelFetch(uScene, p, 0).rgb;
   if (uSmooth < 0.5 || any(equal(p, ivec2(0))) || any(equal(p, last))) {

@@ -12,6 +12,13 @@ uint64_t enableCounter = 0;
 
 void VirtualCamera::UpdatePose(float dt, bool snap) {
     Transform& t = transform();
+    if (framing_ && framing_->valid) {
+        t.SetRotation(framing_->rotation);
+        const Vec3 goal = follow ? framing_->Toward(follow->position() + followOffset) : framing_->position;
+        const float k = snap || damping <= 0.0f ? 1.0f : 1.0f - std::exp(-dt / damping);
+        t.SetPosition(Lerp(t.position(), goal, k));
+        return;
+    }
     if (follow) {
         const Vec3 goal = follow->position() + followOffset;
         if (snap || damping <= 0.0f) {

@@ -183,7 +183,10 @@ void UiRenderer::Draw(const UiMesh& mesh, Vec2 screen, int viewportWidth, int vi
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glViewport(0, 0, viewportWidth, viewportHeight);
+    // Drawn where the caller's viewport starts: inside the bars when the picture keeps an aspect.
+    GLint origin[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, origin);
+    glViewport(origin[0], origin[1], viewportWidth, viewportHeight);
 
     program_.Use();
     program_.Set("uScreen", screen);

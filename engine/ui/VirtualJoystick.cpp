@@ -1,5 +1,7 @@
 #include "engine/ui/VirtualJoystick.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -33,7 +35,7 @@ void VirtualJoystick::Reset() {
     pointer_ = -1;
     keysHeld_ = false;
     knob_ = axis_ = {};
-    centre_ = RestCentre();
+    centre_ = origin_ = RestCentre();
     if (wasHeld) onMoveEnd.Invoke(stickName);
 }
 
@@ -43,14 +45,22 @@ void VirtualJoystick::OnUiPointerDown(const UiPointer& pointer) {
     if (pointer_ >= 0) return;  // a second thumb in the area does not take over
     keysHeld_ = false;  // a thumb takes over a keys' hold without an end in between
     pointer_ = pointer.id;
-    centre_ = dynamic ? ToLocal(pointer.screen) : RestCentre();
-    knob_ = dynamic ? Vec2{} : ToLocal(pointer.screen) - centre_;
+    const Vec2 at = ToLocal(pointer.screen);
+    origin_ = dynamic ? at : RestCentre();
+    centre_ = origin_;
+    if (dynamic) {
+        if (const RectTransform* rt = rectTransform()) {
+            const UiRect r = rt->rect();
+            centre_.y = std::min(centre_.y, r.y + r.height * highestCentre);
+        }
+    }
+    knob_ = dynamic ? Vec2{} : at - origin_;
     axis_ = AxisFor(knob_);
 }
 
 void VirtualJoystick::OnUiPointerDrag(const UiPointer& pointer) {
     if (pointer.id != pointer_) return;
-    knob_ = ToLocal(pointer.screen) - centre_;
+    knob_ = ToLocal(pointer.screen) - origin_;
     const float l = knob_.Length();
     if (l > radius && l > 0) knob_ = knob_ * (radius / l);
     axis_ = AxisFor(knob_);

@@ -25,6 +25,9 @@ public:
     bool dynamic = true;
     // Where the idle stick sits, as a fraction of the area (and where a fixed stick is).
     Vec2 restPoint{0.5f, 0.3f};
+    // The highest the stick is drawn, as a fraction of the area's height: a thumb that lands above it
+    // steers from where it landed, with the stick drawn at this height, off what the area shows above.
+    float highestCentre = 1.0f;
     bool showWhenIdle = true;
     bool keysAndGamepad = true;
     // Pictures of the sprite library; empty draws procedural circles.
@@ -63,8 +66,9 @@ private:
 
     int pointer_ = -1;
     bool keysHeld_ = false;
-    Vec2 centre_;  // local units; where the thumb holds it (keys hold it at the rest point)
-    Vec2 knob_;    // local offset of the knob from the centre
+    Vec2 centre_;  // local units; where the stick is drawn (keys hold it at the rest point)
+    Vec2 origin_;  // local units; where the thumb's offsets are measured from
+    Vec2 knob_;    // local offset of the knob from the origin
     Vec2 axis_;
 };
 

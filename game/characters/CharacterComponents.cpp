@@ -10,6 +10,7 @@
 #include "game/characters/FactoryHepler.h"
 #include "game/characters/JoystickController.h"
 #include "game/characters/Player.h"
+#include "game/characters/PlayerMarker.h"
 #include "game/characters/PlayerMove.h"
 #include "game/characters/Skin.h"
 #include "game/characters/SkinModel.h"
@@ -43,6 +44,7 @@ void RegisterCharacterComponents() {
     ComponentRegistry::Register<TriggerEvent>("TriggerEvent");
     ComponentRegistry::Register<JoystickController>("JoystickController");
     ComponentRegistry::Register<AutoPilot>("AutoPilot");
+    ComponentRegistry::Register<PlayerMarker>("PlayerMarker");
 }
 
 }  // namespace game

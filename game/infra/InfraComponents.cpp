@@ -6,6 +6,7 @@
 #include "game/infra/FPSCounterVisualizer.h"
 #include "game/infra/FPSManager.h"
 #include "game/infra/OutLog.h"
+#include "game/infra/RoundFraming.h"
 #include "game/infra/SoundManager.h"
 
 namespace game {
@@ -17,6 +18,7 @@ void RegisterInfraComponents() {
     engine::ComponentRegistry::Register<OutLog>("OutLog");
     engine::ComponentRegistry::Register<FPSManager>("FPSManager");
     engine::ComponentRegistry::Register<FPSCounterVisualizer>("FPSCounterVisualizer");
+    engine::ComponentRegistry::Register<RoundFraming>("RoundFraming");
 }
 
 }  // namespace game

@@ -13,6 +13,44 @@ namespace {
 const Color kRim = Hex(0x2B2F42);
 const Color kFaceTop = Hex(0xFFFFFF);
 const Color kFaceBottom = Hex(0xE6EBF3);
+// The face of a card whose picture is pale: deep enough that a white or cream picture stands out.
+const Color kDeepFaceTop = Hex(0x3A5A94);
+const Color kDeepFaceBottom = Hex(0x2A4275);
+// A picture whose pixels lie on average closer than this (CIELAB distance) to the white face gets the
+// deep face instead. The game's tests hold every shipped card to at least 30 between picture and face.
+constexpr float kPaleLimit = 45.0f;
+
+struct Lab {
+    float l, a, b;
+};
+
+float Linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+Lab ToLab(float r, float g, float b) {
+    const float lr = Linear(r), lg = Linear(g), lb = Linear(b);
+    const float x = (0.4124f * lr + 0.3576f * lg + 0.1805f * lb) / 0.95047f;
+    const float y = 0.2126f * lr + 0.7152f * lg + 0.0722f * lb;
+    const float z = (0.0193f * lr + 0.1192f * lg + 0.9505f * lb) / 1.08883f;
+    const auto f = [](float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; };
+    return {116.0f * f(y) - 16.0f, 500.0f * (f(x) - f(y)), 200.0f * (f(y) - f(z))};
+}
+
+// How far, on average, the glyph's solid pixels are from a face colour.
+float MeanDistance(const Image& glyph, const Color& face) {
+    const Lab backing = ToLab(face.r, face.g, face.b);
+    double sum = 0;
+    int count = 0;
+    for (int y = 0; y < glyph.Height(); ++y)
+        for (int x = 0; x < glyph.Width(); ++x) {
+            const Pixel& p = glyph.At(x, y);
+            if (p.a < 0.5f) continue;
+            const Lab c = ToLab(p.r / p.a, p.g / p.a, p.b / p.a);
+            sum += std::sqrt((c.l - backing.l) * (c.l - backing.l) + (c.a - backing.a) * (c.a - backing.a) +
+                             (c.b - backing.b) * (c.b - backing.b));
+            ++count;
+        }
+    return count ? static_cast<float>(sum / count) : 0.0f;
+}
 
 }  // namespace
 
@@ -44,17 +82,18 @@ Image MatchCard(const Image& glyph) {
     Image card(kCardSize, kCardSize);
     const float c = kCardSize / 2.0f;
     const float outer = c - 3.0f, rim = 6.0f, radius = 52.0f;
+    const Image fitted = FitGlyph(glyph, 172);
+    const bool pale = MeanDistance(fitted, kFaceBottom) < kPaleLimit;
     Fill(card, RoundedBox({c, c}, {outer, outer}, radius), kRim);
     Fill(card, RoundedBox({c, c}, {outer - rim, outer - rim}, radius - rim),
-         VerticalGradient(c - outer, kFaceTop, c + outer, kFaceBottom));
+         VerticalGradient(c - outer, pale ? kDeepFaceTop : kFaceTop, c + outer, pale ? kDeepFaceBottom : kFaceBottom));
     // A faint highlight along the top edge gives the card a little depth.
     Fill(card,
          Subtract(RoundedBox({c, c}, {outer - rim, outer - rim}, radius - rim),
                   RoundedBox({c, c + 4.0f}, {outer - rim, outer - rim}, radius - rim)),
          Hex(0xFFFFFF, 0.9f));
-    // A thin grey contour keeps pale pictures (a bone, a snowflake) distinct from the white face.
-    const Image fitted = FitGlyph(glyph, 172);
-    DrawCentred(card, fitted.Halo(1.5f, Hex(0x5A6378, 0.45f)), 0, -1);
+    // A thin dark contour keeps every picture's outline distinct from its face.
+    DrawCentred(card, fitted.Halo(2.0f, Hex(0x1E2436, pale ? 0.8f : 0.55f)), 0, -1);
     DrawCentred(card, fitted, 0, -1);
     return card;
 }

@@ -181,10 +181,19 @@ Image Close() {
     return GlyphPicture(128, Union(Capsule({38, 38}, {90, 90}, 10), Capsule({90, 38}, {38, 90}, 10)));
 }
 
-Image ArrowDown() {
+Shape DownArrow() {
     const Shape shaft = RoundedBox({64, 38}, {14, 28}, 5);
     const Shape head = Grow(Polygon({{30, 62}, {98, 62}, {64, 102}}), 4);
-    return GlyphPicture(128, Union(shaft, head));
+    return Union(shaft, head);
+}
+
+// The arrow over the player's head: bright with a dark rim, so it reads on every theme's floor and sky.
+Image MarkerArrow() {
+    Image image(128, 128);
+    const Shape arrow = Grow(DownArrow(), -4);
+    Fill(image, Grow(arrow, 7), Hex(0x1B2A4A));
+    Fill(image, arrow, VerticalGradient(10, Hex(0xFFE45C), 110, Hex(0xFFB800)));
+    return image;
 }
 
 Image ShoppingBag() {
@@ -318,7 +327,9 @@ std::vector<UiPicture> DrawUiPictures(const EmojiFont& font, std::string& error)
     list.push_back({"vibration_off", GlyphPicture(128, CrossedOut(VibratingPhone(), 128)), 0, true});
     list.push_back({"play", Play(), 0, true});
     list.push_back({"close", Close(), 0, true});
-    list.push_back({"arrow_down", ArrowDown(), 0, true});
+    list.push_back({"arrow_down", GlyphPicture(128, DownArrow()), 0, true});
+    list.push_back({"arrow_up", GlyphPicture(128, Rotate(DownArrow(), {64, 64}, kPi)), 0, true});
+    list.push_back({"marker_arrow", MarkerArrow()});
     list.push_back({"shop", ShoppingBag(), 0, true});
     list.push_back({"joystick_base", JoystickBase()});
     list.push_back({"joystick_knob", JoystickKnob()});

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Plays the game in a window on the current X display as a player would: looks at the first window,
+# resizes it to landscape, toggles full screen with F11 and back, pauses it with Esc,
+# measures the CPU it uses while paused, then stops it with SIGTERM. Prints one "key value" line each.
+game=$1 data=$2
+"$game" --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
+pid=$!
+wid=$(xdotool search --sync --onlyvisible --name '^Matchfall' | head -1)
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+echo "screen $(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9x]*\).*/\1/p')"
+echo "first $(geometry)"
+xdotool windowmove "$wid" 0 0
+xdotool windowsize "$wid" 1280 720
+sleep 2
+echo "resized $(geometry)"
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key F11
+sleep 1
+echo "fullscreen $(geometry)"
+xdotool key F11
+sleep 1
+echo "windowed $(geometry)"
+xdotool key Escape
+for _ in $(seq 50); do grep -q "Paused" "$data/game.log" && break; sleep 0.2; done
+grep -q "Paused" "$data/game.log" && echo "paused yes"
+sleep 1
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+t0=$(ticks)
+sleep 5
+t1=$(ticks)
+echo "paused-cpu-percent $(( (t1 - t0) * 100 / $(getconf CLK_TCK) / 5 ))"
+start=$(date +%s%N)
+kill -TERM "$pid"
+wait "$pid"
+code=$?
+end=$(date +%s%N)
+echo "exit $code"
+echo "exit-ms $(( (end - start) / 1000000 ))"
+sed -n 's/^\[info\] window: \([0-9]*x[0-9]*\), picture \([0-9x]* at [0-9,]*\)$/picture \1 \2/p' "$data/game.log"
