@@ -1,5 +1,9 @@
 # matchfall_module(name dir... DEPS libs...): one static library from every .cpp under the folders.
-set(MATCHFALL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(MATCHFALL_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC's name; clang (the fuzz build) has no such option.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND MATCHFALL_WARNINGS -Wshadow=local)
+endif()
 if(MATCHFALL_WERROR)
   list(APPEND MATCHFALL_WARNINGS -Werror)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need, only when some are missing.
-# With --arm64, also the cross compiler, the emulator and the :arm64 libraries of the ARM64 build.
+# With --fuzz, also clang and libFuzzer's runtime for the fuzz preset; with --arm64, also the cross
+# compiler, the emulator and the :arm64 libraries of the ARM64 build.
 set -euo pipefail
 
 packages=(
@@ -12,14 +13,17 @@ packages=(
   bzip2 coreutils default-jdk-headless
 )
 arm64=false
-[ "${1:-}" = "--arm64" ] && arm64=true
-if $arm64; then
-  packages+=(g++-aarch64-linux-gnu qemu-user-static openjdk-17-jre-headless:arm64)
-  for p in libsdl2-dev libbullet-dev libfreetype-dev libbz2-dev libimgui-dev libstb-dev libgtest-dev \
-           libgmock-dev libgles-dev libegl-dev; do
-    packages+=("$p:arm64")
-  done
-fi
+case "${1:-}" in
+  --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  --arm64)
+    arm64=true
+    packages+=(g++-aarch64-linux-gnu qemu-user-static openjdk-17-jre-headless:arm64)
+    for p in libsdl2-dev libbullet-dev libfreetype-dev libbz2-dev libimgui-dev libstb-dev libgtest-dev \
+             libgmock-dev libgles-dev libegl-dev; do
+      packages+=("$p:arm64")
+    done
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,11 +1,13 @@
 // matchfall: the desktop game. Windowed when a display is there, headless with --headless.
-// Exit codes: 0 done, 2 bad command line, 3 content error (before the first frame).
+// Exit codes: 0 done, 2 bad command line (an output that cannot be written at start included), 3 content
+// error (before the first frame), 4 an output (trace or screenshot) failed to write while running.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Application.h"
@@ -16,6 +18,7 @@
 #include "game/screens/PauseOverlay.h"
 #include "game/screens/ScreenPilot.h"
 #include "game/shop/ShopOpener.h"
+#include "game/trace/Trace.h"
 
 namespace {
 
@@ -24,7 +27,7 @@ engine::CommandLine GameFlags() {
     return engine::CommandLine({
         {"help", FlagKind::Switch, "", "print this list and exit"},
         {"headless", FlagKind::Switch, "", "run without window, GL or audio device, at 1/60 s frames as fast as possible"},
-        {"seconds", FlagKind::Number, "T", "stop after T game seconds (default: no limit)", 0, 1e9},
+        {"seconds", FlagKind::Number, "T", "stop after T game seconds, at least 0.001 (default: no limit)", 0.001, 1e9},
         {"seed", FlagKind::Integer, "S", "seed of the shared random generator (default: from the clock)", 0, 9223372036854775807.0},
         {"data-dir", FlagKind::Text, "DIR", "folder of prefs.json and the log (default: $XDG_DATA_HOME/matchfall)"},
         {"trace", FlagKind::Text, "FILE", "write one JSON line per game event to FILE"},
@@ -36,6 +39,18 @@ engine::CommandLine GameFlags() {
         {"shop", FlagKind::Text, "PAGE", "open the skin shop at start on a page (Good, Fine, Rare, Epic, Best) or a skin (Skin_Epic_6)"},
         {"ad-manager", FlagKind::Text, "CLASSPATH", "play ads through the native ad manager classes in CLASSPATH (a folder or jar) in an embedded Java VM"},
     });
+}
+
+// The reason an output flag's file cannot be used, or an empty string: it must not replace the saved
+// progress, and it must be writable before the run starts.
+std::string OutputProblem(const engine::ParsedFlags& flags, const std::string& flag) {
+    if (!flags.Has(flag)) return {};
+    const std::string path = flags.Text(flag);
+    if (engine::Prefs::Instance().IsStoreFile(path))
+        return "--" + flag + " " + path + " would overwrite the saved progress in " +
+               engine::Prefs::Instance().FilePath().parent_path().string() + "; choose another file";
+    if (const std::string problem = engine::CheckOutputPath(path); !problem.empty()) return "--" + flag + ": " + problem;
+    return {};
 }
 
 }  // namespace
@@ -71,6 +86,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "matchfall: --screenshot needs rendering and cannot be used with --headless\n");
         return 2;
     }
+    for (const char* output : {"trace", "screenshot"}) {
+        if (const std::string problem = OutputProblem(*flags, output); !problem.empty()) {
+            std::fprintf(stderr, "matchfall: %s\n", problem.c_str());
+            return 2;
+        }
+    }
+    if (flags->Has("trace") && !game::Trace::Open(flags->Text("trace"))) {
+        std::fprintf(stderr, "matchfall: --trace: cannot write %s\n", flags->Text("trace").c_str());
+        return 2;
+    }
 
     engine::ApplicationOptions options;
     options.title = "Matchfall";
@@ -88,7 +113,6 @@ int main(int argc, char** argv) {
     session.contentRoot = engine::Application::ContentRoot().parent_path();
     if (flags->Has("level")) session.level = static_cast<int>(flags->Integer("level"));
     if (flags->Has("levels")) session.levels = static_cast<int>(flags->Integer("levels"));
-    session.tracePath = flags->Text("trace");
     game::GameSession game(app.world(), session);
     if (const engine::ContentErrors errors = game.Start(); !errors.empty()) {
         std::fprintf(stderr, "matchfall: the game content has errors:\n%s\n", engine::Describe(errors).c_str());
@@ -114,5 +138,10 @@ int main(int argc, char** argv) {
     }
     const int exitCode = app.Run([&game] { return game.Finished(); });
     game.End();
+    game::Trace::Close();
+    if (game::Trace::Failed()) {
+        std::fprintf(stderr, "matchfall: the trace %s could not be written to the end\n", flags->Text("trace").c_str());
+        return engine::kOutputFailedExitCode;
+    }
     return exitCode;
 }

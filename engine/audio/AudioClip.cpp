@@ -65,6 +65,8 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path, Content content) {
     SDL_AudioSpec format{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
+    // A file cut short is an error, not a sound that stops early: SDL would otherwise drop the cut part.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     // SDL closes the file itself (freesrc = 1), on failure too.
     if (!SDL_LoadWAV_RW(file, 1, &format, &data, &bytes)) {
         return {nullptr, Failure(path, std::string("not a readable WAV file (") + SDL_GetError() + ")")};

@@ -120,6 +120,23 @@ public:
         return *this;
     }
 
+    // Bounds for the number field declared last: a count or size beyond them is an error at load rather
+    // than a run that allocates without end. f("count", &ParticleBurst::count).Within(0, 10000);
+    FieldList& Within(long long min, long long max) {
+        FieldInfo& field = set_.fields.back();
+        field.read = [read = std::move(field.read), min, max](void* object, const Json& value, FieldReader& reader) {
+            const auto inside = [&] {
+                return value.get<double>() >= static_cast<double>(min) && value.get<double>() <= static_cast<double>(max);
+            };
+            if (value.is_number() && !inside()) {
+                reader.Fail(value.dump() + " is out of range (" + std::to_string(min) + " to " + std::to_string(max) + ")");
+                return;
+            }
+            read(object, value, reader);
+        };
+        return *this;
+    }
+
     // Every field of a base class, first.
     template <class Base>
     FieldList& Inherit() {

@@ -1,7 +1,9 @@
 #include "engine/core/Prefs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,8 +29,12 @@ std::string ErrnoText() {
     return std::strerror(errno);
 }
 
+constexpr std::string_view kTempInfix = ".tmp";
+
 // The file's values, or nothing when it is not one JSON object of strings and 32-bit integers.
-std::optional<Values> ParseValues(const std::string& text) {
+std::optional<Values> ParseValues(std::string_view text) {
+    // The parser stops at a NUL byte; whatever follows it would be lost at the next save.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
     const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (!root.is_object()) return std::nullopt;
     Values values;
@@ -104,6 +110,39 @@ bool FsyncFolder(const std::filesystem::path& folder) {
     return ok;
 }
 
+// Holds the advisory lock of the store's folder: games sharing a folder commit one after the other.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Temporary files of commits that never finished (the game was killed): under the folder's lock no
+// commit is under way, so every one is stale.
+void RemoveStaleTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + std::string(kTempInfix);
+    DIR* folder = ::opendir((file.has_parent_path() ? file.parent_path() : ".").c_str());
+    if (!folder) return;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name.starts_with(prefix)) ::unlinkat(::dirfd(folder), entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
 bool IsValidUtf8(std::string_view text) {
     static constexpr uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};  // anything below is overlong
     for (size_t i = 0; i < text.size();) {
@@ -150,6 +189,10 @@ bool Prefs::Open(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) Log::Warning("Prefs: cannot create the folder " + folder.string() + ": " + ec.message());
+    {
+        const FolderLock lock(folder);
+        RemoveStaleTemporaries(file_);
+    }
     if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return true;
 
     const std::optional<std::string> text = ReadWholeFile(file_);
@@ -173,6 +216,19 @@ bool Prefs::KeepCorruptFileAside(const std::string& reason) {
                "); it will not be overwritten");
     unsecuredCorruptFile_ = true;
     return false;
+}
+
+std::optional<std::map<std::string, Prefs::Value>> Prefs::ParseText(std::string_view text) {
+    return ParseValues(text);
+}
+
+bool Prefs::IsStoreFile(const std::filesystem::path& path) const {
+    if (file_.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    const std::filesystem::path folder = std::filesystem::weakly_canonical(file_.parent_path(), ec);
+    if (target.parent_path() == folder && target.filename().string().starts_with(file_.filename().string())) return true;
+    return std::filesystem::equivalent(path, file_, ec);
 }
 
 bool Prefs::HasKey(const std::string& key) const {
@@ -220,20 +276,25 @@ bool Prefs::Save() {
     if (unsecuredCorruptFile_ && !KeepCorruptFileAside("was unreadable at start")) return false;
 
     nlohmann::json root = nlohmann::json::object();
-    for (const auto& [key, value] : values_) {
-        std::visit([&root, &key](const auto& v) { root[key] = v; }, value);
+    for (const auto& entry : values_) {
+        std::visit([&root, &entry](const auto& v) { root[entry.first] = v; }, entry.second);
     }
     const std::string text = root.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    const std::filesystem::path temp = file_.string() + ".tmp";
+    // A new file of a name no one else uses: a link planted under a temporary's name is not written
+    // through, and another game's commit to the same folder has a temporary of its own.
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
+    const FolderLock lock(folder);
+    std::string tempName = file_.string() + std::string(kTempInfix) + "-XXXXXX";
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    const std::filesystem::path temp = tempName;
     const auto fail = [&](const std::string& step) {
         Log::Error("Prefs: could not save " + file_.string() + " (" + step + ": " + ErrnoText() + ")");
-        ::unlink(temp.c_str());
+        if (fd >= 0) ::unlink(temp.c_str());
         return false;
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return fail("create " + temp.string());
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+    if (::fchmod(fd, 0644) != 0 || !WriteAll(fd, text) || ::fsync(fd) != 0) {
         const int writeErrno = errno;
         ::close(fd);
         errno = writeErrno;
@@ -242,7 +303,6 @@ bool Prefs::Save() {
     if (::close(fd) != 0) return fail("close " + temp.string());
     if (::rename(temp.c_str(), file_.c_str()) != 0) return fail("rename over " + file_.string());
     // The rename is durable only once the folder's entry reaches the disk.
-    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : ".";
     if (!FsyncFolder(folder)) {
         Log::Error("Prefs: saved " + file_.string() + " but could not flush its folder: " + ErrnoText());
         return false;

@@ -13,6 +13,7 @@
 #include "engine/audio/Mixer.h"
 #include "engine/core/DataFolder.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutputFile.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/LayerMatrix.h"
@@ -279,7 +280,7 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
             const ScreenshotResult shot = renderer_->Screenshot(options_.screenshot);
             if (!shot) {
                 Log::Error(shot.error);
-                return 1;
+                return kOutputFailedExitCode;
             }
             Log::Info("Screenshot written to " + options_.screenshot.string());
             return 0;

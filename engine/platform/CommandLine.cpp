@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace engine {
 
@@ -18,7 +17,9 @@ long long ParsedFlags::Integer(const std::string& name, long long fallback) cons
 
 double ParsedFlags::Number(const std::string& name, double fallback) const {
     const auto it = values_.find(name);
-    return it == values_.end() ? fallback : std::strtod(it->second.c_str(), nullptr);
+    double number = fallback;
+    if (it != values_.end()) std::from_chars(it->second.data(), it->second.data() + it->second.size(), number, std::chars_format::fixed);
+    return number;
 }
 
 const FlagDef* CommandLine::Find(const std::string& name) const {
@@ -63,17 +64,19 @@ std::optional<ParsedFlags> CommandLine::Parse(const std::vector<std::string>& ar
             value = args[++i];
         }
         if (def->kind == FlagKind::Integer || def->kind == FlagKind::Number) {
+            // Both kinds in the same plain decimal form: no spaces, no '+', no hexadecimal.
             double number = 0;
             bool ok;
+            const char* first = value.data();
+            const char* last = value.data() + value.size();
             if (def->kind == FlagKind::Integer) {
                 long long n = 0;
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
-                ok = ec == std::errc{} && end == value.data() + value.size();
+                const auto [end, ec] = std::from_chars(first, last, n);
+                ok = ec == std::errc{} && end == last;
                 number = static_cast<double>(n);
             } else {
-                char* end = nullptr;
-                number = std::strtod(value.c_str(), &end);
-                ok = !value.empty() && end == value.c_str() + value.size() && std::isfinite(number);
+                const auto [end, ec] = std::from_chars(first, last, number, std::chars_format::fixed);
+                ok = ec == std::errc{} && end == last && std::isfinite(number);
             }
             if (!ok || number < def->min || number > def->max) {
                 error = "bad value '" + value + "' for --" + name;

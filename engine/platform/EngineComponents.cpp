@@ -86,7 +86,7 @@ template <>
 struct FieldsOf<WaterSurface> {
     static void Describe(FieldList<WaterSurface>& f) {
         f("size", &WaterSurface::size);
-        f("resolution", &WaterSurface::resolution);
+        f("resolution", &WaterSurface::resolution).Within(1, 1024);
         f("shallowColor", &WaterSurface::shallowColor);
         f("deepColor", &WaterSurface::deepColor);
         f("waveHeight", &WaterSurface::waveHeight);
@@ -100,7 +100,7 @@ template <>
 struct FieldsOf<ParticleBurst> {
     static void Describe(FieldList<ParticleBurst>& f) {
         f("shape", &ParticleBurst::shape);
-        f("count", &ParticleBurst::count);
+        f("count", &ParticleBurst::count).Within(0, 10000);
         f("colors", &ParticleBurst::colors);
         f("speedMin", &ParticleBurst::speedMin);
         f("speedMax", &ParticleBurst::speedMax);
@@ -113,7 +113,7 @@ struct FieldsOf<ParticleBurst> {
         f("lifetimeMin", &ParticleBurst::lifetimeMin);
         f("lifetimeMax", &ParticleBurst::lifetimeMax);
         f("maxSpin", &ParticleBurst::maxSpin);
-        f("bursts", &ParticleBurst::bursts);
+        f("bursts", &ParticleBurst::bursts).Within(0, 1000);
         f("burstInterval", &ParticleBurst::burstInterval);
         f("playOnEnable", &ParticleBurst::playOnEnable);
     }

@@ -3,7 +3,11 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <cstdio>
+#include <cstring>
 #include <system_error>
+
+#include "engine/core/OutputFile.h"
 
 namespace engine {
 namespace {
@@ -15,6 +19,20 @@ std::string CheckFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, ec))
         return "picture file '" + path.string() + "' is not a file";
     return {};
+}
+
+// A PNG whose last chunk is not IEND was cut short; other formats are taken as their header says.
+bool CutPng(const std::filesystem::path& path) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr unsigned char kEnd[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    unsigned char head[8] = {}, tail[12] = {};
+    const bool png = std::fread(head, 1, 8, file) == 8 && std::memcmp(head, kSignature, 8) == 0;
+    const bool ended = png && std::fseek(file, -12, SEEK_END) == 0 && std::fread(tail, 1, 12, file) == 12 &&
+                       std::memcmp(tail, kEnd, 12) == 0;
+    std::fclose(file);
+    return png && !ended;
 }
 
 }  // namespace
@@ -43,6 +61,11 @@ ImageLoad ReadImageSize(const std::filesystem::path& path) {
         out.error = "picture file '" + path.string() + "' cannot be read: " + stbi_failure_reason();
         return out;
     }
+    // Only the header is read here: a file cut after it would otherwise pass until it is drawn.
+    if (CutPng(path)) {
+        out.error = "picture file '" + path.string() + "' is cut short (no end chunk)";
+        return out;
+    }
     out.image.width = w;
     out.image.height = h;
     return out;
@@ -52,9 +75,13 @@ std::string WritePng(const std::filesystem::path& path, int width, int height,
                      const std::vector<uint8_t>& rgba) {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
         return "no picture to write to '" + path.string() + "'";
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4))
-        return "cannot write the picture file '" + path.string() + "'";
-    return {};
+    std::string png;
+    const auto append = [](void* to, void* data, int size) {
+        static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4))
+        return "cannot encode the picture for '" + path.string() + "'";
+    return WriteWholeFile(path, png);
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 namespace engine {
 namespace {
 SpriteLibrary* current = nullptr;
+// No picture of the game is anywhere near this; a larger number is a typing slip.
+constexpr uint64_t kMaxPictureSide = 16384;
 
 void AppendLine(std::string& to, const std::string& line) {
     if (line.empty()) return;
@@ -67,16 +69,25 @@ SpriteLoad SpriteLibrary::LoadManifest(const std::filesystem::path& manifest) {
             return e.is_object() && e.contains(key) && e[key].is_string() ? e[key].get<std::string>()
                                                                           : std::string();
         };
-        const auto number = [&](const char* key) {
-            return e.is_object() && e.contains(key) && e[key].is_number_integer() ? e[key].get<int>() : 0;
-        };
         const std::string name = text("name"), file = text("file");
+        const std::string where = "picture manifest '" + manifest.string() + "': entry " + std::to_string(i);
         if (name.empty() || file.empty()) {
-            AppendLine(out.error, "picture manifest '" + manifest.string() + "': entry " + std::to_string(i) +
-                                      " needs a \"name\" and a \"file\"");
+            AppendLine(out.error, where + " needs a \"name\" and a \"file\"");
             continue;
         }
-        if (std::string error = Add(name, folder / file, number("w"), number("h")); !error.empty()) {
+        // The expected size in pixels, 0 when the entry gives none; -1 when it is not a size.
+        const auto size = [&](const char* key) {
+            if (!e.contains(key)) return 0;
+            const nlohmann::json& v = e[key];
+            const bool fits = v.is_number_unsigned() && v.get<uint64_t>() >= 1 && v.get<uint64_t>() <= kMaxPictureSide;
+            if (!fits)
+                AppendLine(out.error, where + " ('" + name + "'): \"" + key + "\" must be a size in pixels from 1 to " +
+                                          std::to_string(kMaxPictureSide) + ", not " + v.dump());
+            return fits ? v.get<int>() : -1;
+        };
+        const int w = size("w"), h = size("h");
+        if (w < 0 || h < 0) continue;
+        if (std::string error = Add(name, folder / file, w, h); !error.empty()) {
             AppendLine(out.error, error);
             continue;
         }

@@ -74,6 +74,10 @@ const engine::AnimationSet* CharacterLibrary::Animations() {
     return EnsureLoaded() ? &*Data().animations : nullptr;
 }
 
+bool CharacterLibrary::HasLook(std::string_view file) {
+    return EnsureLoaded() && Data().looks.find(file) != Data().looks.end();
+}
+
 const engine::RigLook* CharacterLibrary::Look(const std::string& file) {
     if (!EnsureLoaded()) return nullptr;
     const auto found = Data().looks.find(file);

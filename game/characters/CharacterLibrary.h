@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     static const engine::AnimationSet* Animations();
     // The look of that content file ("content/skins/looks/Skin_Good_0.json"), or nullptr (logged).
     static const engine::RigLook* Look(const std::string& file);
+    // Whether that look was loaded; nothing is logged.
+    static bool HasLook(std::string_view file);
 
 private:
     static bool EnsureLoaded();

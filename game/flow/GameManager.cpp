@@ -145,11 +145,20 @@ void GameManager::LoadBoard() {
 void GameManager::SetPlayer() {
     // The level runs without a player body until the scene has one.
     if (!playerController) return;
-    const std::string& name = PlayerData::Get().PlayerType;
+    PlayerData& record = PlayerData::Get();
+    const std::string name = record.PlayerType;
     if (playerController->PlayerTypeName() != name) playerController->UnInstall();
     playerController->ResetPos();
     if (!skinFactory_) skinFactory_ = FindContractInWorld<SkinFactoryContract>(world());
     engine::GameObject* skin = skinFactory_ ? skinFactory_->GetNewSkin(name) : nullptr;
+    if (!skin && skinFactory_ && name != PlayerData::kDefaultSkin) {
+        // A saved skin no template carries would leave the level without a player for ever, at every
+        // start: the default skin instead, and the record says so from its next save on.
+        engine::Log::Warning("GameManager: the saved skin \"" + name + "\" does not exist; the player wears " +
+                             PlayerData::kDefaultSkin);
+        record.PlayerType = PlayerData::kDefaultSkin;
+        skin = skinFactory_->GetNewSkin(record.PlayerType);
+    }
     if (!skin) {
         engine::Log::Error("GameManager: no skin \"" + name + "\" for the player");
         return;

@@ -7,6 +7,7 @@
 #include "engine/platform/EngineComponents.h"
 #include "game/flow/FlowComponents.h"
 #include "game/ads/AdsComponents.h"
+#include "game/flow/SceneChecks.h"
 #include "game/infra/InfraComponents.h"
 #include "game/save/PlayerData.h"
 #include "game/screens/FlyCoinsEffect.h"
@@ -50,6 +51,7 @@ engine::ContentErrors GameSession::Start() {
     if (errors = FlyCoinsEffect::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
     if (errors = ShopManager::CheckContent(world_); !errors.empty()) return errors;
     if (errors = LevelThemesController::CheckContent(world_, options_.sceneFile); !errors.empty()) return errors;
+    if (errors = CheckGameScene(world_, options_.sceneFile); !errors.empty()) return errors;
     // The manager reads the record when it prepares the level, before the first frame.
     if (options_.level) PlayerData::Get().Level = *options_.level;
     return errors;

@@ -83,6 +83,11 @@ void PlayerData::RaiseLevel() {
     cellProgess = cellProgess >= kLastCell ? 0 : cellProgess + 1;
 }
 
+void PlayerData::AddCoins(int32_t amount) {
+    using Limits = std::numeric_limits<int32_t>;
+    Coins = static_cast<int32_t>(std::clamp<int64_t>(int64_t{Coins} + amount, Limits::min(), Limits::max()));
+}
+
 std::string PlayerData::ToJson() const {
     nlohmann::ordered_json object;
     object["Level"] = Level;

@@ -42,6 +42,8 @@ public:
     // After a win: the next level, and the next place in the group of five (0 after the last). A saved
     // level at the top of its range stays there.
     void RaiseLevel();
+    // Pays coins; a balance at the top of its range stays there.
+    void AddCoins(int32_t amount);
 
     // The stored text: compact JSON, members in declaration order, the advertisement counts left out.
     std::string ToJson() const;

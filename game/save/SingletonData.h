@@ -46,7 +46,11 @@ private:
 template <typename T>
 T& SingletonData<T>::Get() {
     if (_instance) return *_instance;
-    std::optional<T> loaded = GetData(engine::Prefs::Instance().GetString(T::kRecordName));
+    const engine::Prefs& prefs = engine::Prefs::Instance();
+    // The store also holds numbers; a number under the record's key is no record, and says so.
+    if (prefs.HasKey(T::kRecordName) && prefs.GetString(T::kRecordName, "\x01") == "\x01")
+        Warn("Stored value is not a text; a new record is used");
+    std::optional<T> loaded = GetData(prefs.GetString(T::kRecordName));
     // A fresh record reaches the store only with the first FlushData.
     _instance = std::make_unique<T>(loaded ? std::move(*loaded) : T{});
     return *_instance;

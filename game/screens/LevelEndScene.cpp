@@ -120,7 +120,7 @@ void LevelEndScene::Collect() {
     const int result = result_;
     PlayerData& record = PlayerData::Get();
     const int32_t before = record.Coins;
-    record.Coins += currentReward;
+    record.AddCoins(currentReward);
     record.FlushData();
     // Traced once stored, so a run killed after this line keeps what it says.
     GameTrace::Coins(record.Coins, currentReward);

@@ -140,7 +140,7 @@ void SkinRewardCtrl::OnGotRewardClick() {
     record.PlayerType = name;
     engine::Log::Info("Got Skin : " + name);
     const int32_t startCoins = record.Coins;
-    record.Coins += kClaimCoins;
+    record.AddCoins(kClaimCoins);
     // The claim is a grant like any other: stored now, not at some later save.
     record.FlushData();
     GameTrace::SkinGranted(name, "reward");

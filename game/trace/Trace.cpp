@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -36,6 +39,8 @@ int OpenForAppend(const std::filesystem::path& file) {
 
 bool Trace::Open(const std::filesystem::path& file) {
     Close();
+    failed_ = false;
+    path_ = file;
     const int fd = OpenForAppend(file);
     if (fd >= 0) file_ = ::fdopen(fd, "w");  // the descriptor already appends; "w" neither truncates nor changes its flags
     if (!file_) {
@@ -51,8 +56,15 @@ bool Trace::Open(const std::filesystem::path& file) {
 
 void Trace::Close() {
     if (!file_) return;
-    std::fclose(file_);
-    file_ = nullptr;
+    std::FILE* file = std::exchange(file_, nullptr);
+    if (std::fclose(file) != 0) Fail("closing");
+}
+
+void Trace::Fail(const char* step) {
+    engine::Log::Error("Trace: " + std::string(step) + " " + path_.string() + " failed (" + std::strerror(errno) +
+                       "); the trace ends here");
+    failed_ = true;
+    if (file_) std::fclose(std::exchange(file_, nullptr));
 }
 
 void Trace::Write(std::string_view event, const Fields& fields) {
@@ -62,8 +74,7 @@ void Trace::Write(std::string_view event, const Fields& fields) {
     if (fields.is_object())
         for (const auto& [key, value] : fields.items()) line[key] = value;
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) Fail("writing");
 }
 
 }  // namespace game

@@ -24,7 +24,9 @@ struct Outcome {
 };
 
 Outcome RunProgram(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + testing_support::GameProgram() + " " + arguments + " 2>&1";
+    // A flag the game wrongly takes may start an endless run: the time limit ends it as a failure.
+    const std::string command =
+        environment + " timeout 120 " + testing_support::GameProgram() + " " + arguments + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -52,7 +54,8 @@ TEST(Program, HelpListsEveryFlag) {
 
 TEST(Program, BadCommandLinesExitTwoWithOneLineNamingTheFault) {
     for (const std::string args : {"--bogus", "--seconds", "--seconds ten", "--seed -3", "--levels 0",
-                                   "--headless --screenshot x.png"}) {
+                                   "--headless --screenshot x.png", "--seconds 0", "--seconds +5", "--seconds 0x10",
+                                   "--headless --trace /no/such/folder/t.jsonl", "--screenshot /no/such/folder/x.png"}) {
         const Outcome run = RunProgram(args);
         EXPECT_EQ(run.code, 2) << args;
         EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
@@ -110,6 +113,40 @@ TEST(Program, TraceSharingAFileWithTheLogKeepsEveryLineWhole) {
     EXPECT_GT(logLines, 10);
     EXPECT_GT(traceLines, 20);
     EXPECT_EQ(levelsEnded, 2);
+}
+
+// An output flag pointed at the saved progress, however it is spelt, would replace it.
+TEST(Program, AnOutputThatWouldReplaceTheSavedProgressIsRefused) {
+    const fs::path data = FreshFolder("store-outputs");
+    const std::string progress = R"({"PlayerData":"{\"Level\":42}"})";
+    std::ofstream(data / "prefs.json") << progress;
+    fs::create_symlink(data / "prefs.json", data / "link.jsonl");
+    for (const std::string& output : {(data / "prefs.json").string(), (data / "prefs.json.tmp").string(),
+                                     (data / "prefs.json.tmp-Ab12Cd").string(), (data / "link.jsonl").string(),
+                                     (data / ".." / data.filename() / "prefs.json").string()}) {
+        for (const char* flag : {"--headless --trace ", "--screenshot "}) {
+            const Outcome run = RunProgram(std::string(flag) + output + " --seconds 1 --data-dir " + data.string());
+            EXPECT_EQ(run.code, 2) << flag << output << ": " << run.output;
+            EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+            EXPECT_NE(run.output.find("would overwrite the saved progress"), std::string::npos) << run.output;
+        }
+    }
+    std::ifstream in(data / "prefs.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), progress);
+    fs::remove_all(data);
+}
+
+// A trace or a screenshot to a full disk is a failed run, not a success with a cut file.
+TEST(Program, AnOutputThatFailsToWriteWhileRunningExitsFour) {
+    const fs::path data = FreshFolder("full-disk");
+    const Outcome trace = RunProgram("--headless --autoplay --seconds 5 --seed 1 --trace /dev/full --data-dir " + data.string());
+    EXPECT_EQ(trace.code, 4) << trace.output;
+    EXPECT_NE(trace.output.find("the trace /dev/full could not be written"), std::string::npos) << trace.output;
+    const Outcome shot = RunProgram("--screenshot /dev/full --frames 3 --data-dir " + data.string(),
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY");
+    EXPECT_EQ(shot.code, 4) << shot.output;
+    EXPECT_EQ(shot.output.find("Screenshot written"), std::string::npos) << shot.output;
+    fs::remove_all(data);
 }
 
 TEST(Program, MissingContentExitsThreeNamingTheFile) {

@@ -141,7 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"truncated_header",
                               WavBytes(WavSample::S16, 1, 44100, {0.1f, 0.2f}).substr(0, 30),
                               "not a readable WAV"},
-                      BadFile{"no_samples", WavBytes(WavSample::S16, 1, 44100, {}), "no samples"}),
+                      BadFile{"no_samples", WavBytes(WavSample::S16, 1, 44100, {}), "no samples"},
+                      // Samples cut off after a whole header: a sound that would stop early.
+                      BadFile{"truncated_samples",
+                              WavBytes(WavSample::S16, 1, 44100, std::vector<float>(1000, 0.1f)).substr(0, 1000),
+                              "not a readable WAV"}),
     [](const auto& param) { return std::string(param.param.label); });
 
 }  // namespace

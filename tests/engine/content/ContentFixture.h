@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -61,6 +62,7 @@ struct AllTypes {
     std::vector<bool> switches;
     LevelRecord level;
     std::vector<LevelRecord> levels;
+    int copies = 1;  // a count with bounds
     static void Fields(engine::FieldList<AllTypes>& f) {
         f("flag", &AllTypes::flag);
         f("count", &AllTypes::count);
@@ -77,6 +79,7 @@ struct AllTypes {
         f("switches", &AllTypes::switches);
         f("level", &AllTypes::level);
         f("levels", &AllTypes::levels);
+        f("copies", &AllTypes::copies).Within(1, 100);
     }
 };
 
@@ -175,9 +178,10 @@ protected:
         engine::Log::SetEcho(false);
         RegisterTestComponents();
         Manager::wakes = 0;
-        root_ = std::filesystem::temp_directory_path() /
-                ("content-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not a folder in a folder left behind.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        root_ = std::filesystem::temp_directory_path() / ("content-test-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }

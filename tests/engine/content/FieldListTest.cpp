@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadValue{R"({"count": 3000000000})", "count", "out of range"},
                       BadValue{R"({"small": 256})", "small", "out of range (0 to 255)"},
                       BadValue{R"({"small": -1})", "small", "out of range"},
+                      BadValue{R"({"copies": 2000000000})", "copies", "2000000000 is out of range (1 to 100)"},
+                      BadValue{R"({"copies": 0})", "copies", "out of range (1 to 100)"},
                       BadValue{R"({"speed": "fast"})", "speed", "expected a number, got the text \"fast\""},
                       BadValue{R"({"speed": 1e300})", "speed", "out of range"},
                       BadValue{R"({"label": 5})", "label", "expected a text"},

@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <chrono>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -195,6 +197,7 @@ TEST_F(PrefsTest, UnusableFileIsKeptAsideAndStoreStartsEmpty) {
         {"huge integer", R"({"a":18446744073709551615})"},
         {"invalid UTF-8", "{\"a\":\"\xff\xfe\"}"},
         {"trailing garbage", R"({"a":1} x)"},
+        {"NUL byte and more", std::string("{\"a\":1}\0{\"b\":2}", 15)},
     };
     for (const auto& [name, content] : cases) {
         SCOPED_TRACE(name);
@@ -263,6 +266,53 @@ TEST_F(PrefsTest, SaveReportsFailureInsteadOfPretending) {
     EXPECT_NE(problems_[0].find("could not save"), std::string::npos) << problems_[0];
 }
 
+TEST_F(PrefsTest, ALinkUnderATemporaryNameIsNeverWrittenThrough) {
+    const fs::path victim = folder_ / "elsewhere.txt";
+    WriteFile(victim, "keep me");
+    // One link left from before the game started, one planted while it runs.
+    fs::create_symlink(victim, folder_ / "prefs.json.tmp");
+    engine::Prefs prefs;
+    ASSERT_TRUE(prefs.Open(folder_));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder_ / "prefs.json.tmp"))) << "a stale temporary stays";
+    fs::create_symlink(victim, folder_ / "prefs.json.tmp");
+    prefs.SetInt("k", 7);
+    ASSERT_TRUE(prefs.Save());
+    EXPECT_EQ(ReadFile(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(File()));
+    EXPECT_EQ(ReadFile(File()), R"({"k":7})");
+}
+
+TEST_F(PrefsTest, GamesSharingAFolderCommitOneAfterTheOther) {
+    constexpr int kGames = 2, kCommits = 150;
+    std::vector<pid_t> games;
+    for (int game = 0; game < kGames; ++game) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);
+            engine::Log::SetEcho(false);
+            engine::Prefs prefs;
+            if (!prefs.Open(folder_)) _exit(3);
+            for (int i = 0; i < kCommits; ++i) {
+                prefs.SetInt("game" + std::to_string(game), i);
+                if (!prefs.Save()) _exit(4);
+            }
+            _exit(0);
+        }
+        games.push_back(child);
+    }
+    for (const pid_t game : games) {
+        int status = 0;
+        ASSERT_EQ(waitpid(game, &status, 0), game);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a commit failed (status " << status << ")";
+    }
+    engine::Prefs reader;
+    ASSERT_TRUE(reader.Open(folder_));
+    EXPECT_TRUE(reader.GetInt("game0", -1) == kCommits - 1 || reader.GetInt("game1", -1) == kCommits - 1);
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind: " << entry.path();
+}
+
 // --- Crash safety: a writer process killed at random moments never leaves a torn file. ---
 
 // A large store so that writing it takes long enough for kills to land mid-write.
@@ -323,7 +373,11 @@ TEST_F(PrefsTest, WriterKilledAtRandomMomentsLeavesCompleteOldOrNewFile) {
         Fill(first, Contents(0));
         ASSERT_TRUE(first.Save());
     }
-    const unsigned seed = static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    // A failure replays with the seed it prints.
+    const char* given = std::getenv("MATCHFALL_KILL_SEED");
+    const unsigned seed = given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10))
+                                : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    std::printf("kill timing seed %u (MATCHFALL_KILL_SEED=%u replays it)\n", seed, seed);
     SCOPED_TRACE("kill timing seed " + std::to_string(seed));
     std::mt19937 timing(seed);
 
@@ -368,6 +422,11 @@ TEST_F(PrefsTest, WriterKilledAtRandomMomentsLeavesCompleteOldOrNewFile) {
         committed = onDisk;
     }
     EXPECT_TRUE(CorruptCopies(folder_).empty());
+    // What the kills left of unfinished commits is gone at the next start.
+    engine::Prefs reader;
+    ASSERT_TRUE(reader.Open(folder_));
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), "prefs.json") << "left behind: " << entry.path();
 }
 
 }  // namespace

@@ -30,6 +30,13 @@ TEST(CommandLine, RefusesBadInputNamingIt) {
         {{"--seconds", "ten"}, "ten"},
         {{"--seconds", "-1"}, "-1"},
         {{"--seconds", "nan"}, "nan"},
+        // Forms the whole numbers refuse are refused for seconds too.
+        {{"--seconds", " 5"}, " 5"},
+        {{"--seconds", "+5"}, "+5"},
+        {{"--seconds", "0x10"}, "0x10"},
+        {{"--seconds", "5 "}, "5 "},
+        {{"--seed", "+5"}, "+5"},
+        {{"--seed", "0x10"}, "0x10"},
         {{"--seed", "1.5"}, "1.5"},
         {{"--seed", "99999999999"}, "99999999999"},
         {{"--headless=1"}, "--headless"},

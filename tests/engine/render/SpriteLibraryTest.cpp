@@ -58,13 +58,17 @@ TEST_F(SpriteLibraryTest, EveryBadEntryFailsNamingItsFileWhileTheOthersLoad) {
         {"name": "good", "file": "pics/good.png", "w": 8, "h": 8},
         {"name": "gone", "file": "pics/gone.png", "w": 8, "h": 8},
         {"name": "broken", "file": "pics/broken.png", "w": 8, "h": 8},
-        {"file": "pics/good.png"}])");
+        {"file": "pics/good.png"},
+        {"name": "wide", "file": "pics/good.png", "w": "wide", "h": 8},
+        {"name": "huge", "file": "pics/good.png", "w": 8, "h": 4294967304}])");
     SpriteLibrary library(SpriteLibrary::Mode::SizesOnly);
     const SpriteLoad load = library.LoadManifest(dir_ / "pictures.json");
     EXPECT_FALSE(load);
     EXPECT_NE(load.error.find("pics/gone.png' does not exist"), std::string::npos) << load.error;
     EXPECT_NE(load.error.find("pics/broken.png' cannot be read"), std::string::npos) << load.error;
     EXPECT_NE(load.error.find("entry 3 needs a \"name\""), std::string::npos) << load.error;
+    EXPECT_NE(load.error.find("entry 4 ('wide'): \"w\" must be a size in pixels"), std::string::npos) << load.error;
+    EXPECT_NE(load.error.find("entry 5 ('huge'): \"h\" must be a size in pixels"), std::string::npos) << load.error;
     EXPECT_EQ(load.loaded, std::vector<std::string>{"good"});
     EXPECT_NE(library.Find("good"), nullptr);
     EXPECT_EQ(library.Find("gone"), nullptr);
@@ -142,6 +146,21 @@ TEST(ImageTest, ReadsBackWhatItWroteAndNamesMissingFiles) {
     EXPECT_NE(LoadImage("/no/such/picture.png").error.find("'/no/such/picture.png' does not exist"),
               std::string::npos);
     EXPECT_NE(WritePng("/no/such/folder/x.png", 2, 2, px), "");
+}
+
+TEST(ImageTest, AWriteThatFailsIsAnErrorAndACutFileIsRemoved) {
+    const std::vector<uint8_t> px(64 * 64 * 4, 7);
+    EXPECT_NE(WritePng("/dev/full", 64, 64, px).find("No space left"), std::string::npos);
+    // A file with the start of a picture and not its end, as a full disk leaves it.
+    const auto whole = std::filesystem::path(MATCHFALL_BINARY_DIR) / "image_test_whole.png";
+    const auto cut = std::filesystem::path(MATCHFALL_BINARY_DIR) / "image_test_cut.png";
+    ASSERT_EQ(WritePng(whole, 64, 64, px), "");
+    std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(cut, std::filesystem::file_size(whole) - 20);
+    EXPECT_TRUE(ReadImageSize(whole)) << ReadImageSize(whole).error;
+    EXPECT_NE(ReadImageSize(cut).error.find("is cut short"), std::string::npos) << ReadImageSize(cut).error;
+    std::filesystem::remove(whole);
+    std::filesystem::remove(cut);
 }
 
 }  // namespace

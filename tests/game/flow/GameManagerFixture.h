@@ -80,7 +80,10 @@ public:
 // Makes skins by name, as the skin factory does.
 class StandInSkinFactory : public engine::Behaviour<StandInSkinFactory>, public game::SkinFactoryContract {
 public:
+    std::vector<std::string> missing;  // names it has no template for
+
     engine::GameObject* GetNewSkin(const std::string& name) override {
+        if (std::find(missing.begin(), missing.end(), name) != missing.end()) return nullptr;
         engine::GameObject& skinObject = world().CreateObject(name);
         skinObject.AddComponent<StandInSkin>();
         return &skinObject;
@@ -180,6 +183,7 @@ public:
     std::vector<game::Billboard*> billboards;
     StandInCharacter* player = nullptr;
     StandInCharacter* botTemplate = nullptr;
+    StandInSkinFactory* skins = nullptr;
 
 private:
     engine::SpriteRef AddSprite(const std::string& name) {
@@ -261,7 +265,7 @@ private:
         guide->guideRun = &Child(guideObject, "GuideRun").transform();
         guide->guidePosHint = &Child(guideObject, "GuidePosHint").transform();
 
-        world.CreateObject("SkinFactory").AddComponent<StandInSkinFactory>();
+        skins = &world.CreateObject("SkinFactory").AddComponent<StandInSkinFactory>();
         engine::GameObject& playerObject = world.CreateObject("Player");
         player = &playerObject.AddComponent<StandInCharacter>();
 

@@ -56,6 +56,26 @@ TEST(GameManagerLevel, LevelNumbersChooseThemeBoardBillboardAndHeads) {
     }
 }
 
+TEST(GameManagerLevel, ASavedSkinWithoutTemplateGivesTheDefaultSkinAndTheRecordIsCorrected) {
+    for (const std::string saved : {"Skin_Nope_99", ""}) {
+        SCOPED_TRACE("saved skin \"" + saved + "\"");
+        FlowWorld scene;
+        scene.skins->missing = {saved};
+        game::PlayerData::Get().PlayerType = saved;
+        std::vector<std::string> warnings;
+        const int hook = engine::Log::AddHook([&](const std::string& text, const std::string&, engine::LogType type) {
+            if (type == engine::LogType::Warning) warnings.push_back(text);
+        });
+        scene.FirstFrame();
+        engine::Log::RemoveHook(hook);
+        EXPECT_EQ(scene.player->Count("ReveiveTargt Skin_Good_0"), 1);
+        EXPECT_EQ(warnings, std::vector<std::string>{"GameManager: the saved skin \"" + saved +
+                                                     "\" does not exist; the player wears Skin_Good_0"});
+        game::PlayerData::Get().FlushData();
+        EXPECT_NE(engine::Prefs::Instance().GetString("PlayerData").find(R"("PlayerType":"Skin_Good_0")"), std::string::npos);
+    }
+}
+
 TEST(GameManagerLevel, LayoutKeysFollowTheLevelBands) {
     std::set<int> keysOf2, keysOf11;
     for (int run = 0; run < 40; ++run) {

@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -231,7 +232,13 @@ std::string RandomBytes(size_t size) {
     return out;
 }
 
-TEST_F(PlayerDataTest, AWinRaisesTheLevelAndWrapsTheGroupOverTheWholeRangeOfSavedValues) {
+TEST_F(PlayerDataTest, ANumberStoredUnderTheKeyGivesDefaultsWithAWarning) {
+    engine::Prefs::Instance().SetInt("PlayerData", 7);
+    ExpectDefaults(PlayerData::Get());
+    EXPECT_EQ(warnings_, std::vector<std::string>{"----PlayerData---- Stored value is not a text; a new record is used"});
+}
+
+TEST_F(PlayerDataTest, AWinRaisesTheLevelWrapsTheGroupAndPaysOverTheWholeRangeOfSavedValues) {
     struct Case {
         int32_t level, cell, nextLevel, nextCell;
     };
@@ -244,6 +251,13 @@ TEST_F(PlayerDataTest, AWinRaisesTheLevelAndWrapsTheGroupOverTheWholeRangeOfSave
         record.RaiseLevel();
         EXPECT_EQ(record.Level, c.nextLevel) << c.level;
         EXPECT_EQ(record.cellProgess, c.nextCell) << c.cell;
+    }
+    for (const auto& [coins, paid, balance] : std::vector<std::tuple<int32_t, int32_t, int32_t>>{
+             {0, 90, 90}, {kMax - 10, 270, kMax}, {kMax, 90, kMax}, {kMin, -1, kMin}, {-5, 90, 85}}) {
+        PlayerData record;
+        record.Coins = coins;
+        record.AddCoins(paid);
+        EXPECT_EQ(record.Coins, balance) << coins << " + " << paid;
     }
 }
 
