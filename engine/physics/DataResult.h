@@ -3,9 +3,14 @@
 // caller checks ok() and refuses to go on (the game exits with its content-error code).
 #pragma once
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -52,5 +57,24 @@ private:
     std::optional<T> value_;
     std::string error_;
 };
+
+// The file read whole and handed to T::Parse(text, source), or a failure naming the file.
+template <class T>
+DataResult<T> LoadDataFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return DataResult<T>::Fail(file.string() + ": cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return T::Parse(text.str(), file.string());
+}
+
+// `text` as JSON, or a failure naming `source`.
+inline DataResult<nlohmann::json> ParseDataJson(std::string_view text, const std::string& source) {
+    try {
+        return DataResult<nlohmann::json>::Ok(nlohmann::json::parse(text));
+    } catch (const nlohmann::json::parse_error& e) {
+        return DataResult<nlohmann::json>::Fail(source + ": not valid JSON: " + e.what());
+    }
+}
 
 }  // namespace engine

@@ -1,8 +1,6 @@
 #include "engine/physics/LayerMatrix.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 namespace engine {
@@ -60,22 +58,15 @@ int LayerMatrix::Find(std::string_view name) const {
 }
 
 DataResult<LayerMatrix> LayerMatrix::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return DataResult<LayerMatrix>::Fail(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return LoadDataFile<LayerMatrix>(file);
 }
 
 DataResult<LayerMatrix> LayerMatrix::Parse(std::string_view text, const std::string& source) {
     using Result = DataResult<LayerMatrix>;
     using nlohmann::json;
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return Result::Fail(source + ": not valid JSON: " + e.what());
-    }
+    DataResult<json> parsed = ParseDataJson(text, source);
+    if (!parsed) return Result::Fail(parsed.error());
+    json doc = std::move(parsed).value();
     if (!doc.is_object()) return Result::Fail(source + ": expected an object with \"layers\" and \"ignore\"");
     for (const auto& [key, _] : doc.items())
         if (key != "layers" && key != "ignore")

@@ -1,9 +1,7 @@
 #include "engine/physics/PhysicsPieces.h"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -66,22 +64,15 @@ std::string PhysicsPieces::Text() const {
 }
 
 DataResult<PhysicsPieces> PhysicsPieces::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return DataResult<PhysicsPieces>::Fail(file.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return LoadDataFile<PhysicsPieces>(file);
 }
 
 DataResult<PhysicsPieces> PhysicsPieces::Parse(std::string_view text, const std::string& source) {
     using Result = DataResult<PhysicsPieces>;
     using nlohmann::json;
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return Result::Fail(source + ": not valid JSON: " + e.what());
-    }
+    DataResult<json> parsed = ParseDataJson(text, source);
+    if (!parsed) return Result::Fail(parsed.error());
+    json doc = std::move(parsed).value();
     if (!doc.is_object())
         return Result::Fail(source + ": expected an object naming each piece \"ours\" or \"bullet\"");
     PhysicsPieces pieces;
@@ -91,7 +82,8 @@ DataResult<PhysicsPieces> PhysicsPieces::Parse(std::string_view text, const std:
             if (key == p.name) piece = &p;
         if (!piece) return Result::Fail(source + ": unknown piece \"" + key + "\"");
         if (value != "ours" && value != "bullet")
-            return Result::Fail(source + ": " + key + ": must be \"ours\" or \"bullet\", not " + value.dump());
+            return Result::Fail(source + ": " + key + ": must be \"ours\" or \"bullet\", not " +
+                                value.dump());
         pieces.*piece->ours = value == "ours";
     }
     return Result::Ok(pieces);

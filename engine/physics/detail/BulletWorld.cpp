@@ -75,21 +75,21 @@ BulletWorld::BulletWorld(const PhysicsPieces& pieces, SolverPasses passes) : pie
 
 BulletWorld::~BulletWorld() = default;
 
-btTypedConstraint* BulletWorld::NewJoint(btRigidBody& a, btRigidBody& b, const JointSpec& spec) const {
+btTypedConstraint* BulletWorld::NewJoint(btRigidBody& a, btRigidBody& b, const JointDef& def) const {
     btTypedConstraint* c = nullptr;
     const btContactSolverInfo& info = dynamics_->getSolverInfo();
-    if (spec.hinge && pieces_.ourJoints) {
-        c = new HingeConstraint(a, b, spec.frameA, spec.frameB, info, spec.low, spec.high);
-    } else if (spec.hinge) {
-        auto* hinge = new btHingeConstraint(a, b, spec.frameA, spec.frameB);
+    if (def.hinge && pieces_.ourJoints) {
+        c = new HingeConstraint(a, b, def.frameA, def.frameB, info, def.low, def.high);
+    } else if (def.hinge) {
+        auto* hinge = new btHingeConstraint(a, b, def.frameA, def.frameB);
         // No bounce off the limits: a limp limb comes to rest against them, as against ours.
-        hinge->setLimit(spec.low, spec.high, 0.9f, 0.3f, 0.0f);
+        hinge->setLimit(def.low, def.high, 0.9f, 0.3f, 0.0f);
         c = hinge;
     } else if (pieces_.ourJoints) {
-        c = new ConeTwistConstraint(a, b, spec.frameA, spec.frameB, info, spec.swing1, spec.swing2, spec.twist);
+        c = new ConeTwistConstraint(a, b, def.frameA, def.frameB, info, def.swing1, def.swing2, def.twist);
     } else {
-        auto* cone = new btConeTwistConstraint(a, b, spec.frameA, spec.frameB);
-        cone->setLimit(spec.swing1, spec.swing2, spec.twist);
+        auto* cone = new btConeTwistConstraint(a, b, def.frameA, def.frameB);
+        cone->setLimit(def.swing1, def.swing2, def.twist);
         c = cone;
     }
     if (passes_.jointPasses > 0) c->setOverrideNumSolverIterations(passes_.jointPasses);

@@ -18,7 +18,7 @@ struct SolverPasses {
 };
 
 // A joint's frames (relative to each body's centre of mass) and limits, in radians.
-struct JointSpec {
+struct JointDef {
     bool hinge = false;
     btTransform frameA, frameB;
     btScalar low = 0, high = 0;                   // hinge: about the frames' third axis
@@ -37,7 +37,7 @@ public:
     btCollisionDispatcher& dispatcher() const { return *dispatcher_; }
 
     // A new joint between two bodies of this world (b may be Bullet's fixed body), not yet added to it.
-    btTypedConstraint* NewJoint(btRigidBody& a, btRigidBody& b, const JointSpec& spec) const;
+    btTypedConstraint* NewJoint(btRigidBody& a, btRigidBody& b, const JointDef& def) const;
 
 private:
     PhysicsPieces pieces_;

@@ -443,11 +443,11 @@ void PhysicsWorld::Impl::CreateConstraint(Joint& joint) {
     btTransform frameB(detail::ToBt(joint.connectedRotation_),
                        detail::ToBt(b ? joint.connectedAnchor_ - b->offset : joint.connectedAnchor_));
     constexpr float rad = kDeg2Rad;
-    detail::JointSpec spec{hinge, frameA, frameB, joint.low_ * rad, joint.high_ * rad, joint.swing1_ * rad,
+    detail::JointDef def{hinge, frameA, frameB, joint.low_ * rad, joint.high_ * rad, joint.swing1_ * rad,
                            joint.swing2_ * rad, joint.twist_ * rad};
     // Without a connected body the joint holds on to the world, whose frame is fixed where it was configured.
     btRigidBody& other = b ? *b->rigid() : btTypedConstraint::getFixedBody();
-    btTypedConstraint* c = bullet->NewJoint(*a.rigid(), other, spec);
+    btTypedConstraint* c = bullet->NewJoint(*a.rigid(), other, def);
     if (!joint.suspended_) dynamics->addConstraint(c, !joint.enableCollision_);
     joint.native_ = c;
     a.joints.push_back(&joint);
