@@ -1,6 +1,7 @@
 // The outcome of reading a data file of the physics or animation layers: the value, or one message that
 // names the file and what is wrong in it. Loaders never throw and never hand out half-read data; the
-// caller checks ok() and refuses to go on (the game exits with its content-error code).
+// caller checks ok() and refuses to go on (the game exits with its content-error code). Reading the file
+// and its JSON fails the same way for every loader.
 #pragma once
 
 #include <filesystem>
