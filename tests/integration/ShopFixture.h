@@ -14,6 +14,7 @@
 #include "game/screens/ScreenLinks.h"
 #include "game/shop/ShopManager.h"
 #include "tests/integration/LevelFlowFixture.h"
+#include "tests/support/ScriptedVideoAds.h"
 
 namespace integration {
 
@@ -35,28 +36,8 @@ private:
     std::vector<std::string> lines_;
 };
 
-// Rewarded videos answered as the native manager answers them on a phone (off the phone none is ever
-// answered): the newest request waits for its answer, which replaces any older one.
-class AnsweredVideos : public game::IAdsStrategy {
-public:
-    void InitStrategy() override {}
-    bool hadInsterAds() override { return true; }
-    void LoadInster() override {}
-    void ShowInster(std::function<void()> over) override {
-        if (over) over();
-    }
-    bool CacheVideoAds() override { return true; }
-    void RequestVideo() override {}
-    void PlayVideoAds(std::function<void(bool)> over) override { pending_ = std::move(over); }
-    void Answer(bool earned) {
-        auto over = std::move(pending_);
-        pending_ = nullptr;
-        if (over) over(earned);
-    }
-
-private:
-    std::function<void(bool)> pending_;
-};
+// Off the phone no video is ever answered; the shop tests answer them as the native manager would.
+using AnsweredVideos = testing_support::ScriptedVideoAds;
 
 class ShopGame : public HeadlessGame {
 public:

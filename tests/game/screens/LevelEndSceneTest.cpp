@@ -14,32 +14,14 @@
 #include "game/screens/FlyCoinsEffect.h"
 #include "game/screens/MainPage.h"
 #include "game/screens/SkinRewardCtrl.h"
+#include "tests/support/ScriptedVideoAds.h"
 
 namespace {
 
 using game::LevelEndScene;
 using game::PlayerData;
 
-// Rewarded videos answered when the test says so.
-class ScriptedAds : public game::IAdsStrategy {
-public:
-    void InitStrategy() override {}
-    bool hadInsterAds() override { return true; }
-    void LoadInster() override {}
-    void ShowInster(std::function<void()> over) override {
-        if (over) over();
-    }
-    bool CacheVideoAds() override { return true; }
-    void RequestVideo() override {}
-    void PlayVideoAds(std::function<void(bool)> answer) override { pending = std::move(answer); }
-
-    void Answer(bool earned) {
-        auto answer = std::move(pending);
-        pending = {};
-        if (answer) answer(earned);
-    }
-    std::function<void(bool)> pending;
-};
+using ScriptedAds = testing_support::ScriptedVideoAds;
 
 class LevelEndSceneTest : public ::testing::Test {
 protected:
