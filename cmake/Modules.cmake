@@ -49,6 +49,9 @@ function(matchfall_tests name dir)
     target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   endif()
   target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
+  # Test files are compiled in batches: parsing and instantiating the test framework and the game's headers
+  # once per file was most of the cost of every build with tests.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
   target_compile_definitions(${name} PRIVATE
     MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

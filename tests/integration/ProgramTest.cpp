@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/FreshFolder.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/TextFile.h"
 
@@ -35,13 +36,6 @@ Outcome RunProgram(const std::string& arguments, const std::string& environment 
     const int status = pclose(pipe);
     out.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return out;
-}
-
-fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("matchfall-program-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
 }
 
 TEST(Program, HelpListsEveryFlag) {
@@ -70,7 +64,7 @@ std::vector<std::string> Lines(const fs::path& file) {
 }
 
 TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
-    const fs::path data = FreshFolder("headless");
+    const fs::path data = testing_support::FreshFolder("program", "headless");
     const fs::path trace = data / "trace.jsonl";
     const Outcome run = RunProgram("--headless --autoplay --seconds 30 --seed 5 --trace " + trace.string() +
                                    " --data-dir " + data.string());
@@ -88,7 +82,7 @@ TEST(Program, HeadlessRunEndsAfterItsGameSecondsWithExitZero) {
 // With standard output and standard error sent to one file, the trace on /dev/stdout goes on after what
 // was there and the log lines fall between trace lines, never inside one.
 TEST(Program, TraceSharingAFileWithTheLogKeepsEveryLineWhole) {
-    const fs::path data = FreshFolder("shared-output");
+    const fs::path data = testing_support::FreshFolder("program", "shared-output");
     const fs::path out = data / "out.txt";
     const std::string command = "(echo before; " + testing_support::GameProgram() +
                                 " --headless --autoplay --levels 2 --seed 3 --trace /dev/stdout --data-dir " +
@@ -117,7 +111,7 @@ TEST(Program, TraceSharingAFileWithTheLogKeepsEveryLineWhole) {
 
 // An output flag pointed at the saved progress, however it is spelt, would replace it.
 TEST(Program, AnOutputThatWouldReplaceTheSavedProgressIsRefused) {
-    const fs::path data = FreshFolder("store-outputs");
+    const fs::path data = testing_support::FreshFolder("program", "store-outputs");
     const std::string progress = R"({"PlayerData":"{\"Level\":42}"})";
     std::ofstream(data / "prefs.json") << progress;
     fs::create_symlink(data / "prefs.json", data / "link.jsonl");
@@ -138,7 +132,7 @@ TEST(Program, AnOutputThatWouldReplaceTheSavedProgressIsRefused) {
 
 // A trace or a screenshot to a full disk is a failed run, not a success with a cut file.
 TEST(Program, AnOutputThatFailsToWriteWhileRunningExitsFour) {
-    const fs::path data = FreshFolder("full-disk");
+    const fs::path data = testing_support::FreshFolder("program", "full-disk");
     const Outcome trace = RunProgram("--headless --autoplay --seconds 5 --seed 1 --trace /dev/full --data-dir " + data.string());
     EXPECT_EQ(trace.code, 4) << trace.output;
     EXPECT_NE(trace.output.find("the trace /dev/full could not be written"), std::string::npos) << trace.output;
@@ -150,7 +144,7 @@ TEST(Program, AnOutputThatFailsToWriteWhileRunningExitsFour) {
 }
 
 TEST(Program, MissingContentExitsThreeNamingTheFile) {
-    const fs::path data = FreshFolder("content");
+    const fs::path data = testing_support::FreshFolder("program", "content");
     const Outcome run = RunProgram("--headless --seconds 1 --data-dir " + data.string(),
                                    "MATCHFALL_CONTENT=" + (data / "no-content").string());
     EXPECT_EQ(run.code, 3) << run.output;
@@ -158,7 +152,7 @@ TEST(Program, MissingContentExitsThreeNamingTheFile) {
 }
 
 TEST(Program, AThemeWithoutBotSkinsIsAContentErrorNamingFileThemeAndField) {
-    const fs::path data = FreshFolder("no-bot-skins");
+    const fs::path data = testing_support::FreshFolder("program", "no-bot-skins");
     const fs::path content = data / "content";
     fs::copy(MATCHFALL_SOURCE_DIR "/content", content, fs::copy_options::recursive);
     const fs::path scene = content / "scene" / "game.json";
@@ -177,7 +171,7 @@ TEST(Program, AThemeWithoutBotSkinsIsAContentErrorNamingFileThemeAndField) {
 }
 
 TEST(Program, AShopFlagNamingNeitherAPageNorASkinExitsTwoWithOneLine) {
-    const fs::path data = FreshFolder("shop-flag");
+    const fs::path data = testing_support::FreshFolder("program", "shop-flag");
     const Outcome run = RunProgram("--headless --seconds 1 --shop Skin_Nobody --data-dir " + data.string());
     EXPECT_EQ(run.code, 2) << run.output;
     EXPECT_EQ(run.output, "matchfall: --shop takes a page (Good, Fine, Rare, Epic, Best) or a skin of the shop\n");
@@ -186,7 +180,7 @@ TEST(Program, AShopFlagNamingNeitherAPageNorASkinExitsTwoWithOneLine) {
 
 // A copy of the shipped content with one line of the shop catalogue changed.
 fs::path ContentWithCatalogueLine(const std::string& name, const std::string& from, const std::string& to) {
-    const fs::path root = FreshFolder(name);
+    const fs::path root = testing_support::FreshFolder("program", name);
     fs::copy(fs::path(MATCHFALL_SOURCE_DIR) / "content", root / "content", fs::copy_options::recursive);
     const fs::path catalogue = root / "content/shop/ShopDataConfig.json";
     std::stringstream text;
@@ -221,7 +215,7 @@ TEST(Program, AFaultOfTheShopCatalogueExitsThreeWithOneLineNamingFileItemAndFiel
 }
 
 TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {
-    const fs::path data = FreshFolder("shot");
+    const fs::path data = testing_support::FreshFolder("program", "shot");
     const fs::path png = data / "shot.png";
     const Outcome run = RunProgram("--screenshot " + png.string() + " --frames 3 --data-dir " + data.string(),
                                    "env -u DISPLAY -u WAYLAND_DISPLAY");
@@ -234,7 +228,7 @@ TEST(Program, ScreenshotWithoutADisplayWritesAPicture) {
 }
 
 TEST(Program, AnAdManagerClassPathThatDoesNotServeExitsTwoWithOneLineNamingIt) {
-    const fs::path empty = FreshFolder("no-manager");
+    const fs::path empty = testing_support::FreshFolder("program", "no-manager");
     for (const std::string& path : {(empty / "missing.jar").string(), empty.string()}) {
         const Outcome run = RunProgram("--headless --seconds 1 --ad-manager " + path + " --data-dir " + empty.string());
         EXPECT_EQ(run.code, 2) << path;
@@ -244,7 +238,7 @@ TEST(Program, AnAdManagerClassPathThatDoesNotServeExitsTwoWithOneLineNamingIt) {
 }
 
 TEST(Program, HeadlessLevelsRunWithTheAdSimulatorInAnEmbeddedVm) {
-    const fs::path data = FreshFolder("ad-manager");
+    const fs::path data = testing_support::FreshFolder("program", "ad-manager");
     const Outcome run = RunProgram("--headless --autoplay --levels 3 --seed 1 --ad-manager " MATCHFALL_AD_SIMULATOR_JAR
                                    " --trace " + (data / "t.jsonl").string() + " --data-dir " + data.string());
     EXPECT_EQ(run.code, 0) << run.output;

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FreshFolder.h"
 #include "tests/support/GameProgram.h"
 #include "tests/support/TextFile.h"
 
@@ -22,13 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("matchfall-progress-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::vector<json> TraceEvents(const fs::path& trace, const std::string& name = {}) {
     std::vector<json> out;
@@ -60,7 +54,7 @@ int SumOfCoinDeltas(const fs::path& trace) {
 }
 
 TEST(ProgressLasts, ARunsWinsAndCoinsAreStoredAndTheNextRunGoesOnFromThem) {
-    const fs::path data = FreshFolder("runs");
+    const fs::path data = testing_support::FreshFolder("progress", "runs");
     const std::string common = " --headless --autoplay --seed 3 --data-dir " + data.string();
     ASSERT_EQ(RunGame("--levels 7 --trace " + (data / "first.jsonl").string() + common), 0);
     const fs::path first = data / "first.jsonl";
@@ -84,7 +78,7 @@ TEST(ProgressLasts, ARunsWinsAndCoinsAreStoredAndTheNextRunGoesOnFromThem) {
 }
 
 TEST(ProgressLasts, ARunKilledRightAfterACollectKeepsIt) {
-    const fs::path data = FreshFolder("killed");
+    const fs::path data = testing_support::FreshFolder("progress", "killed");
     const fs::path trace = data / "trace.jsonl";
     const pid_t game = fork();
     ASSERT_GE(game, 0);

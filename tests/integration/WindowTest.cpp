@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/FreshFolder.h"
 #include "tests/support/GameProgram.h"
 
 extern char** environ;
@@ -29,13 +30,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path FreshFolder(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("matchfall-window-" + name + "-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string Capture(const std::string& command) {
     std::string out;
@@ -64,7 +58,7 @@ bool Have(const char* program) { return Capture(std::string("command -v ") + pro
 TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
     for (const char* tool : {"xvfb-run", "xdotool", "xwd"})
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-    const fs::path data = FreshFolder("session");
+    const fs::path data = testing_support::FreshFolder("window", "session");
     const std::string output = Capture("xvfb-run -a -s '-screen 0 1280x1024x24' " MATCHFALL_SOURCE_DIR
                                        "/tests/integration/window-session.sh '" +
                                        testing_support::GameProgram() + "' " + data.string() + " 2>&1");
@@ -178,7 +172,7 @@ Stopped StopRunningGame(const Stop& stop, const fs::path& data) {
 }
 
 TEST(Window, ASignalEndsARunningGameWithinHalfASecondWithExitZero) {
-    const fs::path data = FreshFolder("signal");
+    const fs::path data = testing_support::FreshFolder("window", "signal");
     const std::vector<Stop> stops = {
         {"SIGTERM, headless", SIGTERM, {"--headless", "--autoplay"}, {}},
         {"SIGINT, headless", SIGINT, {"--headless", "--autoplay"}, {}},

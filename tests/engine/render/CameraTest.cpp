@@ -6,15 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-3f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 class CameraTest : public ::testing::Test {
 protected:

@@ -6,27 +6,24 @@
 #include "engine/render/Mat4.h"
 #include "engine/render/MeshLibrary.h"
 #include "engine/render/Shapes.h"
+#include "tests/support/ExpectNear.h"
 
 namespace engine {
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tolerance = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, tolerance);
-    EXPECT_NEAR(a.y, b.y, tolerance);
-    EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using testing_support::ExpectNear;
 
 TEST(Mat4Test, ViewUndoesTheEyePlacementAndPerspectiveLooksAlongPlusZ) {
     const Vec3 eye{3, 4, -5};
     const Quat turn = Quat::Euler(20, -35, 5);
     const Mat4 view = Mat4::View(eye, turn);
-    ExpectNear(view.MultiplyPoint(eye), {});
-    ExpectNear(view.MultiplyPoint(eye + turn * Vec3{0, 0, 7}), {0, 0, 7});
-    ExpectNear((Mat4::TRS(eye, turn, Vec3::One()) * view).MultiplyPoint({1, 2, 3}), {1, 2, 3});
+    ExpectNear(view.MultiplyPoint(eye), {}, 1e-4f);
+    ExpectNear(view.MultiplyPoint(eye + turn * Vec3{0, 0, 7}), {0, 0, 7}, 1e-4f);
+    ExpectNear((Mat4::TRS(eye, turn, Vec3::One()) * view).MultiplyPoint({1, 2, 3}), {1, 2, 3}, 1e-4f);
 
     const Mat4 proj = Mat4::Perspective(60, 0.5f, 0.3f, 100);
-    ExpectNear(proj.MultiplyPoint({0, 0, 0.3f}), {0, 0, -1});
-    ExpectNear(proj.MultiplyPoint({0, 0, 100}), {0, 0, 1});
+    ExpectNear(proj.MultiplyPoint({0, 0, 0.3f}), {0, 0, -1}, 1e-4f);
+    ExpectNear(proj.MultiplyPoint({0, 0, 100}), {0, 0, 1}, 1e-4f);
     // Right and up stay right and up on screen.
     EXPECT_GT(proj.MultiplyPoint({1, 0, 10}).x, 0);
     EXPECT_GT(proj.MultiplyPoint({0, 1, 10}).y, 0);

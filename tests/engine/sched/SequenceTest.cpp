@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/Frame.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct Host : engine::Behaviour<Host> {
     }
 };
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 TEST(Sequences, RoundOfWaitsCompletesAtTenPointSixSecondsWithinOneFrame) {
     engine::World world;

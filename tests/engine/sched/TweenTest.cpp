@@ -9,10 +9,11 @@
 
 #include "engine/core/World.h"
 #include "engine/sched/Ease.h"
+#include "tests/support/Frame.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using testing_support::kFrame;
 
 TEST(Ease, EndPointsAndDefaultHalfway) {
     for (auto e : {engine::Ease::Linear, engine::Ease::InQuad, engine::Ease::OutQuad, engine::Ease::InOutQuad,
