@@ -7,7 +7,8 @@
 //     (goals: at least 1000× on 3 × 3, at least 200× on 6 × 6) and overall, the game seconds played, the
 //     average bodies, awake bodies and touching pairs per board size, and the frame times over every
 //     frame, level preparations and level ends included: median, 99th percentile and maximum (goals: at
-//     most 1 ms and 4 ms), on the wall clock and on the thread's own clock (cpu_*).
+//     most 1 ms and 4 ms), on the wall clock and on the thread's own clock (cpu_*); and the same for
+//     the frames that prepare a level (setup_*: the continue from a level's end, board, skins and bots).
 //     process_peak_rss_MB is the process's peak resident memory after the first seed's run, earlier
 //     benchmarks of the same run included (run this one alone for the game's own, or measure the
 //     program: /usr/bin/time -v matchfall --headless ...). Levels play out differently after
@@ -155,6 +156,15 @@ void BM_GameFrame6x6(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrame6x6)->Iterations(900)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The count, median and maximum of a set of frame times, as counters <name>_frames, _median_us, _max_us.
+void Spread(benchmark::State& state, const std::string& name, std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    state.counters[name + "_frames"] = static_cast<double>(times.size());
+    if (times.empty()) return;
+    state.counters[name + "_median_us"] = times[times.size() / 2] * 1e6;
+    state.counters[name + "_max_us"] = times.back() * 1e6;
+}
+
 // How a level plays out (kicks, falls, how long ragdolls fly) turns on the smallest change to the
 // simulation, and a kicked ragdoll costs about a whole frame more: three seeded runs even that out.
 constexpr uint64_t kLevelSeeds[] = {4, 7, 11};
@@ -163,7 +173,7 @@ void BM_LevelsByBoard(benchmark::State& state) {
     for (auto _ : state) {
         // Wall time and game time of every frame, by the board size of the level being played.
         std::map<int, double> wall, simulated, bodies, awake, pairs;
-        std::vector<double> frames, frameCpu;
+        std::vector<double> frames, frameCpu, setup, setupCpu;
         double peakOfOneRun = 0;
         for (const uint64_t seed : kLevelSeeds) {
             Game game(seed, 30, 11);
@@ -174,7 +184,9 @@ void BM_LevelsByBoard(benchmark::State& state) {
             AddPilots(game.world());
             const engine::PhysicsWorld& physics = *engine::PhysicsWorld::Find(game.world());
             while (!game.session().Finished()) {
-                const int side = game::GameManager::instance->boardLayoutTypeKey;
+                const game::GameManager& manager = *game::GameManager::instance;
+                const int side = manager.boardLayoutTypeKey;
+                const bool levelOver = manager.gameState == game::GameState::RoundOver;
                 const Clock::time_point start = Clock::now();
                 const double cpuStart = ThreadCpuSeconds();
                 game.world().Frame(kFrame);
@@ -182,6 +194,11 @@ void BM_LevelsByBoard(benchmark::State& state) {
                 frameCpu.push_back(ThreadCpuSeconds() - cpuStart);
                 wall[side] += seconds;
                 frames.push_back(seconds);
+                // Only preparing the next level leaves a finished level.
+                if (levelOver && manager.gameState == game::GameState::Idle) {
+                    setup.push_back(seconds);
+                    setupCpu.push_back(frameCpu.back());
+                }
                 simulated[side] += kFrame;
                 bodies[side] += physics.bodyCount() * kFrame;
                 awake[side] += physics.awakeBodyCount() * kFrame;
@@ -214,6 +231,8 @@ void BM_LevelsByBoard(benchmark::State& state) {
         state.counters["cpu_median_us"] = frameCpu[frameCpu.size() / 2] * 1e6;
         state.counters["cpu_p99_us"] = frameCpu[frameCpu.size() * 99 / 100] * 1e6;
         state.counters["cpu_max_us"] = frameCpu.back() * 1e6;
+        Spread(state, "setup", setup);
+        Spread(state, "setup_cpu", setupCpu);
     }
 }
 BENCHMARK(BM_LevelsByBoard)->Iterations(1)->Unit(benchmark::kSecond);

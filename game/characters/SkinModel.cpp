@@ -5,6 +5,7 @@
 #include "engine/anim/HumanoidRig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "game/characters/CharacterLibrary.h"
 #include "game/characters/Skin.h"
 
@@ -42,8 +43,12 @@ bool SkinModel::EnsureBuilt() {
     }
     if (skin->m_Renderers.empty()) skin->m_Renderers.push_back(rig);
 
-    if (const engine::Ref<engine::ActiveRagdoll> ragdoll =
-            gameObject().GetComponentInChildren<engine::ActiveRagdoll>(true)) {
+    const engine::Ref<engine::ActiveRagdoll> ragdoll =
+        gameObject().GetComponentInChildren<engine::ActiveRagdoll>(true);
+    if (ragdoll && skin->roleType == RoleType::Player) {
+        // The player's skin carries no ragdoll (Skin::SetPlayerPuppet): its puppet goes unbuilt.
+        world().DestroyImmediate(ragdoll->gameObject());
+    } else if (ragdoll) {
         ragdoll->Build(*rig, ragdollMass);
         for (const engine::Muscle& muscle : ragdoll->muscles())
             if (muscle.name == kickBone) skin->m_KickBody = muscle.rigidbody;

@@ -1,7 +1,8 @@
 // Builds a skin's model from data when the skin is made from its template: the shared humanoid rig
 // dressed in the skin's look (colours, proportions, accessories), the animator's controller and the
-// active ragdoll, then points the skin's references at the parts it made. Skins differ by their look
-// alone; a template stays unbuilt (cheap), each copy builds its own model once.
+// active ragdoll (none for a skin made for the player), then points the skin's references at the parts
+// it made. Skins differ by their look alone; a template stays unbuilt (cheap), each copy builds its own
+// model once.
 #pragma once
 
 #include <string>

@@ -67,12 +67,13 @@ public:
     virtual void SetRoleType(RoleType role) = 0;
 };
 
-// Makes fresh skins from their templates by skin name ("Skin_Good_0").
+// Makes fresh skins from their templates by skin name ("Skin_Good_0"), for the role that will wear them.
 class SkinFactoryContract {
 public:
     virtual ~SkinFactoryContract() = default;
-    // A new skin object, or none (logged by the factory) when no template carries the name.
-    virtual engine::GameObject* GetNewSkin(const std::string& name) = 0;
+    // A new skin object with its roleType set to `role`, or none (logged by the factory) when no template
+    // carries the name.
+    virtual engine::GameObject* GetNewSkin(const std::string& name, RoleType role) = 0;
 };
 
 // A handle to a component seen through one of the contracts: absent once the component is destroyed

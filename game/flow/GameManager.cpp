@@ -150,20 +150,19 @@ void GameManager::SetPlayer() {
     if (playerController->PlayerTypeName() != name) playerController->UnInstall();
     playerController->ResetPos();
     if (!skinFactory_) skinFactory_ = FindContractInWorld<SkinFactoryContract>(world());
-    engine::GameObject* skin = skinFactory_ ? skinFactory_->GetNewSkin(name) : nullptr;
+    engine::GameObject* skin = skinFactory_ ? skinFactory_->GetNewSkin(name, RoleType::Player) : nullptr;
     if (!skin && skinFactory_ && name != PlayerData::kDefaultSkin) {
         // A saved skin no template carries would leave the level without a player for ever, at every
         // start: the default skin instead, and the record says so from its next save on.
         engine::Log::Warning("GameManager: the saved skin \"" + name + "\" does not exist; the player wears " +
                              PlayerData::kDefaultSkin);
         record.PlayerType = PlayerData::kDefaultSkin;
-        skin = skinFactory_->GetNewSkin(record.PlayerType);
+        skin = skinFactory_->GetNewSkin(record.PlayerType, RoleType::Player);
     }
     if (!skin) {
         engine::Log::Error("GameManager: no skin \"" + name + "\" for the player");
         return;
     }
-    if (ContractRef<SkinContract> rig = FindContract<SkinContract>(*skin)) rig->SetRoleType(RoleType::Player);
     playerController->ReveiveTargt(*skin);
 }
 

@@ -131,7 +131,7 @@ void ShopManager::LoadSkinPreview(const std::string& skinName) {
     for (const engine::Ref<Skin>& made : shopSkinBuffer)
         if (made && made->gameObject().name() == skinName) model = made;
     if (!model) {
-        engine::GameObject* object = FactoryHepler::instance ? FactoryHepler::instance->GetNewSkin(skinName) : nullptr;
+        engine::GameObject* object = FactoryHepler::instance ? FactoryHepler::instance->GetNewSkin(skinName, RoleType::Player) : nullptr;
         if (!object) return;
         object->SetName(skinName);
         object->transform().SetParent(skinPreView.Get(), false);
@@ -140,7 +140,6 @@ void ShopManager::LoadSkinPreview(const std::string& skinName) {
         model = object->GetComponent<Skin>();
         if (!model) return;
         shopSkinBuffer.push_back(model);
-        model->roleType = RoleType::Player;
         model->SetKinematic();
         model->SetPlayerPuppet();
         model->SetLayer(kPreviewLayer);

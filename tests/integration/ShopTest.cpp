@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
+#include "engine/anim/ActiveRagdoll.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/CameraImage.h"
@@ -417,6 +419,37 @@ TEST(Shop, ClosingAfterChoosingAnOwnedSkinDressesThePlayer) {
     EXPECT_EQ(game.record().PlayerType, "Skin_Rare_3");
     game.shop().closeBtn->Click();
     EXPECT_FALSE(game.shop().isOpen());
+    EXPECT_EQ(game.WornInArena(), "Skin_Rare_3");
+}
+
+// The bodies and ragdolls in a skin, those the frame's end is to remove included.
+std::pair<size_t, size_t> BodiesAndRagdolls(const engine::GameObject& skin) {
+    return {skin.GetComponentsInChildren<engine::Rigidbody>(true).size(),
+            skin.GetComponentsInChildren<engine::ActiveRagdoll>(true).size()};
+}
+
+TEST(Shop, ThePlayersSkinIsMadeWithoutARagdollForALevelForThePreviewAndWhenTheShopCloses) {
+    RunOptions options;
+    options.characters = true;
+    ShopGame game(options);
+    game.record().GotNewSkin("Skin_Rare_3");
+    const engine::Transform& skinRoot = game.app().world().Find("Characters/Player/Skin Root")->transform();
+    const auto newest = [&]() -> const engine::GameObject& {
+        return skinRoot.GetChild(skinRoot.childCount() - 1)->gameObject();
+    };
+    const std::pair<size_t, size_t> bodyAlone{1, 0};
+
+    // What the level-end screen's continue runs, looked at before the frame ends.
+    game.manager().ReadyScene();
+    EXPECT_EQ(BodiesAndRagdolls(newest()), bodyAlone);
+    game.Open();
+    game.Tap(ItemRarity::Rare);
+    game.Tap(3);
+    ASSERT_EQ(game.shop().previewSkin()->gameObject().name(), "Skin_Rare_3");
+    EXPECT_EQ(BodiesAndRagdolls(game.shop().previewSkin()->gameObject()), bodyAlone);
+    game.shop().closeBtn->Click();
+    EXPECT_EQ(newest().name(), "Skin_Rare_3");
+    EXPECT_EQ(BodiesAndRagdolls(newest()), bodyAlone);
     EXPECT_EQ(game.WornInArena(), "Skin_Rare_3");
 }
 

@@ -150,7 +150,8 @@ Picture PortraitStudio::ReadFrame() const {
 }
 
 std::string PortraitStudio::Shoot(const std::string& name, const std::string& pose, Picture& out) {
-    engine::GameObject* object = game::FactoryHepler::instance->GetNewSkin(name);
+    // As the player wears it: no ragdoll, the body held still.
+    engine::GameObject* object = game::FactoryHepler::instance->GetNewSkin(name, game::RoleType::Player);
     if (!object) return "no skin template is named " + name;
     game::Skin* skin = object->GetComponent<game::Skin>().Get();
     if (!skin || !skin->animator()) {
@@ -159,8 +160,6 @@ std::string PortraitStudio::Shoot(const std::string& name, const std::string& po
     }
     object->transform().SetPosition({0, 0, 0});
     object->transform().SetRotation({});
-    // As the player wears it: no ragdoll, the body held still.
-    skin->roleType = game::RoleType::Player;
     skin->SetPlayerPuppet();
     skin->SetKinematic();
     skin->animator()->Play(pose);

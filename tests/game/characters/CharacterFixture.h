@@ -1,6 +1,6 @@
 // The smallest world characters live in: physics with the game's layer matrix, animation, a floor of
-// platforms at the board's height, a fall zone below it, and the skin template from content (each skin
-// made from it wears a look of the skin set). Bots and the player are assembled as the scene's templates
+// platforms at the board's height, a fall zone below it, and the skin template from content in a skin
+// factory (each skin made from it wears a look of the skin set). Bots and the player are assembled as the scene's templates
 // assemble them. A game manager that never prepared a level takes the fall reports.
 #pragma once
 
@@ -129,6 +129,8 @@ public:
                 .LoadObject(world, "content/skins/Skin.json", &templates->transform());
         EXPECT_TRUE(loaded_.ok()) << engine::Describe(loaded_.errors);
         skinTemplate = loaded_.roots.empty() ? nullptr : loaded_.roots.front().Get();
+        factory = &world.CreateObject("Skin Factory").AddComponent<game::FactoryHepler>();
+        if (skinTemplate) factory->skins.emplace_back(*skinTemplate->GetComponent<game::Skin>());
 
         // A manager that only takes fall reports: it never woke, so it never prepares a level.
         engine::GameObject& managerObject = world.CreateObject("GameManager");
@@ -160,13 +162,12 @@ public:
                              2.4f * (static_cast<float>(r) - (n - 1) * 0.5f)});
     }
 
-    // A skin wearing the look of that name, made from the template as the factory makes skins.
+    // A skin wearing the look of that name, made for the role by the factory from the one template.
     engine::GameObject& NewSkin(const std::string& look = "Skin_Good_0",
                                 game::RoleType role = game::RoleType::Other) {
         skinTemplate->GetComponent<game::SkinModel>()->look = "content/skins/looks/" + look + ".json";
-        engine::GameObject& copy = world.Instantiate(*skinTemplate);
+        engine::GameObject& copy = *factory->GetNewSkin(skinTemplate->name(), role);
         copy.SetName(look);
-        copy.GetComponent<game::Skin>()->roleType = role;
         return copy;
     }
 
@@ -206,6 +207,7 @@ public:
     engine::AnimationSystem animation;
     engine::GameObject* templates = nullptr;
     engine::GameObject* skinTemplate = nullptr;
+    game::FactoryHepler* factory = nullptr;
     game::GameManager* manager = nullptr;
     std::vector<engine::Ref<game::Platform>> platforms;
     std::vector<engine::Ref<game::Enemy>> bots;

@@ -1,6 +1,6 @@
 // Skins made from the template: each copy builds and binds its own model (rig, ragdoll, kick body), the
-// factory makes them by name, the player's skin loses its ragdoll, and the layer and body helpers reach
-// exactly the objects they name. The skin set itself: every look loads and no two look alike.
+// factory makes them by name for their wearer (the player's without a ragdoll), a skin given to the
+// player loses its ragdoll, and the layer and body helpers reach exactly the objects they name. The skin set itself: every look loads and no two look alike.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -39,7 +39,7 @@ TEST(SkinTest, ACopyBuildsAndBindsItsOwnModel) {
     EXPECT_FALSE(w.skinTemplate->GetComponent<game::SkinModel>()->built());
 }
 
-TEST(SkinTest, TheFactoryMakesAFreshCopyOfTheTemplateOfThatName) {
+TEST(SkinTest, TheFactoryMakesAFreshCopyOfTheTemplateOfThatNameForItsWearer) {
     CharacterWorld w;
     engine::GameObject& catalogue = w.world.CreateObject("Factory");
     game::FactoryHepler& factory = catalogue.AddComponent<game::FactoryHepler>();
@@ -48,23 +48,41 @@ TEST(SkinTest, TheFactoryMakesAFreshCopyOfTheTemplateOfThatName) {
     w.skinTemplate->transform().SetPosition({1, 2, 3});
     factory.skins.emplace_back(*w.skinTemplate->GetComponent<Skin>());
 
-    engine::GameObject* one = factory.GetNewSkin("Skin_Good_0");
-    engine::GameObject* two = factory.GetNewSkin("Skin_Good_0");
+    engine::GameObject* one = factory.GetNewSkin("Skin_Good_0", game::RoleType::Enemy);
+    engine::GameObject* two = factory.GetNewSkin("Skin_Good_0", game::RoleType::Enemy);
     ASSERT_TRUE(one && two);
     EXPECT_NE(one, two);
     EXPECT_EQ(one->transform().parent(), nullptr);
     EXPECT_EQ(one->transform().position(), engine::Vec3(1, 2, 3));
     EXPECT_TRUE(one->activeInHierarchy());
+    EXPECT_EQ(one->GetComponent<Skin>()->roleType, game::RoleType::Enemy);
+    EXPECT_EQ(one->GetComponent<Skin>()->BuildFuc().size(), 11u);
+
+    // The player's copy never builds the ragdoll it would lose: its own body alone enters physics.
+    const int bodies = w.physics.bodyCount();
+    engine::GameObject* player = factory.GetNewSkin("Skin_Good_0", game::RoleType::Player);
+    ASSERT_TRUE(player);
+    const Skin& playerSkin = *player->GetComponent<Skin>();
+    EXPECT_EQ(playerSkin.roleType, game::RoleType::Player);
+    EXPECT_TRUE(player->activeInHierarchy());
+    EXPECT_TRUE(playerSkin.animator() && playerSkin.getRigidbody());
+    EXPECT_FALSE(playerSkin.puppet);
+    EXPECT_FALSE(player->GetComponentInChildren<engine::ActiveRagdoll>(true));
+    EXPECT_EQ(player->GetComponentsInChildren<engine::Rigidbody>(true).size(), 1u);
+    EXPECT_EQ(w.physics.bodyCount(), bodies + 1);
 
     LogLines log;
-    EXPECT_EQ(factory.GetNewSkin("Skin_Good_00"), nullptr);
+    EXPECT_EQ(factory.GetNewSkin("Skin_Good_00", game::RoleType::Player), nullptr);
     EXPECT_EQ(log.Count("GetNewSkin: Skin_Good_00"), 1);
 }
 
-TEST(SkinTest, ThePlayersSkinLosesItsRagdollAndOtherRolesKeepTheirs) {
+TEST(SkinTest, ASkinGivenToThePlayerLosesItsRagdollAndOtherRolesKeepTheirs) {
     CharacterWorld w;
-    Skin& player = *w.NewSkin("Skin_Good_1", game::RoleType::Player).GetComponent<Skin>();
-    Skin& bot = *w.NewSkin("Skin_Good_1", game::RoleType::Enemy).GetComponent<Skin>();
+    // Both made for no one, so both carry a ragdoll.
+    Skin& player = *w.NewSkin("Skin_Good_1").GetComponent<Skin>();
+    Skin& bot = *w.NewSkin("Skin_Good_1").GetComponent<Skin>();
+    player.roleType = game::RoleType::Player;
+    bot.roleType = game::RoleType::Enemy;
     player.getRigidbody()->gameObject().SetLayer(6);
     bot.getRigidbody()->gameObject().SetLayer(6);
     const engine::Ref<engine::GameObject> playerPuppet(player.puppet->gameObject());

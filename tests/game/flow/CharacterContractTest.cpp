@@ -17,7 +17,7 @@ public:
 
 class Factory : public engine::Behaviour<Factory>, public game::SkinFactoryContract {
 public:
-    engine::GameObject* GetNewSkin(const std::string&) override { return nullptr; }
+    engine::GameObject* GetNewSkin(const std::string&, game::RoleType) override { return nullptr; }
 };
 
 class Plain : public engine::Behaviour<Plain> {};

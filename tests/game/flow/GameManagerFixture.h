@@ -77,15 +77,15 @@ public:
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
 };
 
-// Makes skins by name, as the skin factory does.
+// Makes skins by name for a role, as the skin factory does.
 class StandInSkinFactory : public engine::Behaviour<StandInSkinFactory>, public game::SkinFactoryContract {
 public:
     std::vector<std::string> missing;  // names it has no template for
 
-    engine::GameObject* GetNewSkin(const std::string& name) override {
+    engine::GameObject* GetNewSkin(const std::string& name, game::RoleType role) override {
         if (std::find(missing.begin(), missing.end(), name) != missing.end()) return nullptr;
         engine::GameObject& skinObject = world().CreateObject(name);
-        skinObject.AddComponent<StandInSkin>();
+        skinObject.AddComponent<StandInSkin>().roleType = role;
         return &skinObject;
     }
 };
