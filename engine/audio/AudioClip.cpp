@@ -17,13 +17,19 @@ std::string Failure(const std::filesystem::path& path, const std::string& reason
     return "Cannot load sound \"" + path.string() + "\": " + reason;
 }
 
+// A mono file stays mono (the mixer plays it on both sides); anything else becomes stereo.
+int ClipChannels(const SDL_AudioSpec& format) {
+    return format.channels == 1 ? 1 : audio_format::kChannels;
+}
+
 // Converts the whole file in one pass (sample format, channels, rate). SDL's one-shot converter keeps
 // every frame; its streaming converter drops the resampler's tail, which would cut clips short.
 bool ConvertToClipFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 bytes,
                          std::vector<std::int16_t>& out, std::string& reason) {
     SDL_AudioCVT cvt;
+    const int channels = ClipChannels(format);
     const int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
-                                        audio_format::kChannels, audio_format::kSampleRate);
+                                        static_cast<Uint8>(channels), audio_format::kSampleRate);
     if (built < 0) {
         reason = std::string("unsupported sample format (") + SDL_GetError() + ")";
         return false;
@@ -46,7 +52,7 @@ bool ConvertToClipFormat(const SDL_AudioSpec& format, const Uint8* data, Uint32 
     }
     const std::size_t converted = built == 1 ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
     out.resize(converted / sizeof(std::int16_t));
-    out.resize(out.size() - out.size() % audio_format::kChannels);
+    out.resize(out.size() - out.size() % static_cast<std::size_t>(channels));
     // Resampling leaves spare room behind; most clips convert to just the room they had.
     if (out.capacity() - out.size() > out.size() / 4) out.shrink_to_fit();
     return true;
@@ -87,12 +93,13 @@ ClipLoad AudioClip::Load(const std::filesystem::path& path, Content content) {
     std::vector<std::int16_t> samples;
     std::string reason;
     const bool converted = ConvertToClipFormat(format, data, bytes, samples, reason);
+    const int channels = ClipChannels(format);
     SDL_FreeWAV(data);
     if (!converted) return {nullptr, Failure(path, reason)};
     if (samples.empty()) return {nullptr, Failure(path, "the file holds no samples")};
     if (content == Content::LengthOnly)
-        return {std::shared_ptr<const AudioClip>(new AudioClip(name, samples.size() / 2)), {}};
-    return {std::shared_ptr<const AudioClip>(new AudioClip(name, std::move(samples))), {}};
+        return {std::shared_ptr<const AudioClip>(new AudioClip(name, samples.size() / channels)), {}};
+    return {std::shared_ptr<const AudioClip>(new AudioClip(name, std::move(samples), channels)), {}};
 }
 
 std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
@@ -102,7 +109,7 @@ std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name,
     std::vector<std::int16_t> samples(stereoSamples.size() - stereoSamples.size() % 2);
     std::transform(stereoSamples.begin(), stereoSamples.begin() + static_cast<std::ptrdiff_t>(samples.size()),
                    samples.begin(), audio_format::FromFloat);
-    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples)));
+    return std::shared_ptr<const AudioClip>(new AudioClip(std::move(name), std::move(samples), 2));
 }
 
 double AudioClip::Seconds() const {

@@ -36,20 +36,23 @@ public:
     const std::string& Name() const { return name_; }
     std::size_t Frames() const { return frames_; }
     double Seconds() const;
-    // Interleaved left/right pairs, Frames() of them (see audio_format::ToFloat); none for a clip loaded
-    // for its length only.
+    // Frames() frames of Channels() samples each: one (mono, heard on both sides) or a left/right pair
+    // (see audio_format::ToFloat); none for a clip loaded for its length only.
     const std::vector<std::int16_t>& Samples() const { return samples_; }
+    int Channels() const { return channels_; }
     bool HasSamples() const { return !samples_.empty(); }
 
 private:
-    AudioClip(std::string name, std::vector<std::int16_t> samples)
-        : name_(std::move(name)), samples_(std::move(samples)), frames_(samples_.size() / 2) {}
+    AudioClip(std::string name, std::vector<std::int16_t> samples, int channels)
+        : name_(std::move(name)), samples_(std::move(samples)), channels_(channels),
+          frames_(samples_.size() / static_cast<std::size_t>(channels)) {}
     AudioClip(std::string name, std::size_t frames) : name_(std::move(name)), frames_(frames) {}
 
     // The name the game looks the clip up by.
     const std::string name_;
-    // Even length (left/right pairs); empty only for a clip loaded for its length.
+    // A whole number of frames; empty only for a clip loaded for its length.
     const std::vector<std::int16_t> samples_;
+    const int channels_ = 2;
     // Never 0 for a loaded clip.
     const std::size_t frames_;
 };

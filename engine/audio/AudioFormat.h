@@ -1,6 +1,7 @@
-// The sample formats of the audio layer: clips hold interleaved 16-bit stereo at 44100 Hz (converted
-// when they load, half the memory of float samples: the music alone is 4.8 MB instead of 9.7), and the
-// mixer sums its voices in 32-bit float. Mixing therefore never resamples.
+// The sample formats of the audio layer: clips hold 16-bit samples at 44100 Hz, mono or interleaved
+// stereo (converted when they load, half the memory of float samples; a mono file stays mono, played on
+// both sides: the music alone is 2.4 MB instead of 4.8), and the mixer sums its voices in 32-bit float
+// stereo. Mixing therefore never resamples.
 #pragma once
 
 #include <algorithm>

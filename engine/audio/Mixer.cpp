@@ -171,14 +171,24 @@ bool Mixer::MixInto(Voice& voice, float* out, std::size_t frames) {
     if (voice.gain == 0 || !voice.clip->HasSamples()) return Skip(voice, frames);
     const std::int16_t* samples = voice.clip->Samples().data();
     const std::size_t length = voice.clip->Frames();
+    const bool mono = voice.clip->Channels() == 1;
     const float gain = voice.gain * audio_format::kSampleScale;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t run = std::min(frames - done, length - voice.frame);
-        const std::int16_t* from = samples + voice.frame * audio_format::kChannels;
         float* to = out + done * audio_format::kChannels;
-        for (std::size_t i = 0; i < run * audio_format::kChannels; ++i)
-            to[i] += static_cast<float>(from[i]) * gain;
+        if (mono) {
+            const std::int16_t* from = samples + voice.frame;
+            for (std::size_t i = 0; i < run; ++i) {
+                const float level = static_cast<float>(from[i]) * gain;
+                to[2 * i] += level;
+                to[2 * i + 1] += level;
+            }
+        } else {
+            const std::int16_t* from = samples + voice.frame * audio_format::kChannels;
+            for (std::size_t i = 0; i < run * audio_format::kChannels; ++i)
+                to[i] += static_cast<float>(from[i]) * gain;
+        }
         done += run;
         voice.frame += run;
         if (voice.frame == length) {

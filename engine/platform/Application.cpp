@@ -164,6 +164,8 @@ std::string Application::Start() {
     // Texts are measured headless too (layout), so the font loads in every mode.
     FontLoad font = Font::LoadDefault();
     if (!font.font) return font.error;
+    // Glyphs are rasterised only to be drawn; their fields are kept like the pictures'.
+    if (window_) font.font->SetGlyphCache(DerivedFileCache(DataFolder::Path() / "cache" / "glyphs"));
     Font::SetDefault(std::move(font.font));
     startup_.Mark("physics and font");
     if (window_) {
@@ -208,7 +210,7 @@ int Application::RunHeadless(const std::function<bool()>& finished) {
     startup_.Mark("scene");
     while (!OverTime() && !finished() && !StopRequested()) {
         world_->Frame(kFixedFrame);
-        startup_.Finish();
+        startup_.Finish("first frame");
     }
     return 0;
 }
@@ -285,8 +287,11 @@ int Application::RunWindowed(const std::function<bool()>& finished) {
             Log::Info("Screenshot written to " + options_.screenshot.string());
             return 0;
         }
+        // Until the first frame shows, its drawing and its swap (the driver finishing the picture) are
+        // told apart.
+        if (!startup_.finished()) startup_.Mark("first frame");
         window_->Swap();
-        startup_.Finish();
+        startup_.Finish("swap");
         if (!screenshotRun) WaitForNextFrame(frameStart);
     }
     return 0;

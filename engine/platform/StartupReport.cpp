@@ -30,9 +30,9 @@ void StartupReport::Mark(std::string_view stage) {
     totalMs_ = static_cast<double>(Time::realtimeSinceStartup()) * 1000.0;
 }
 
-void StartupReport::Finish() {
+void StartupReport::Finish(std::string_view lastStage) {
     if (finished_) return;
-    Mark("first frame");
+    Mark(lastStage);
     finished_ = true;
     Log::Info(Text());
 }

@@ -17,8 +17,8 @@ public:
 
     // The stage that has just ended, named; its time is the one since the previous mark.
     void Mark(std::string_view stage);
-    // The first frame is done: logs the report, once.
-    void Finish();
+    // The first frame is done, its last stage so named: logs the report, once.
+    void Finish(std::string_view lastStage);
     bool finished() const { return finished_; }
     // The report so far; the total counts from the process's start.
     std::string Text() const;

@@ -75,7 +75,9 @@
     X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)           \
     X(PFNGLSCISSORPROC, glScissor)                                   \
     X(PFNGLSHADERSOURCEPROC, glShaderSource)                         \
+    X(PFNGLRELEASESHADERCOMPILERPROC, glReleaseShaderCompiler)       \
     X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                             \
+    X(PFNGLTEXSTORAGE2DPROC, glTexStorage2D)                         \
     X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                       \
     X(PFNGLUNIFORM1FPROC, glUniform1f)                               \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                               \

@@ -337,6 +337,13 @@ void Renderer::FinishFrame() {
         Guarded("renderer overlay", [&] { overlay(width_, height_); });
     }
     ResetState();
+    // Every program the game draws with has been built by the end of the first frame (the UI's at its
+    // first draw): the driver may now drop its compiler's built-in library, megabytes on a software GL. A
+    // later compile loads it again.
+    if (!compilerReleased_) {
+        glReleaseShaderCompiler();
+        compilerReleased_ = true;
+    }
     if (sprites_) sprites_->EndFrame();
     // A GL error means something draws wrongly; say so once rather than every frame.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedGlError_) {

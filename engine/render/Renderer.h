@@ -168,6 +168,7 @@ private:
     std::set<std::string> reportedTargets_;
     static constexpr int kMaxTargetSize = 4096;
     bool reportedGlError_ = false;
+    bool compilerReleased_ = false;
     bool reportedSceneError_ = false;
     FrameStats stats_;
     std::vector<std::pair<int, Overlay>> overlays_;

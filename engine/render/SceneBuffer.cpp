@@ -1,5 +1,8 @@
 #include "engine/render/SceneBuffer.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "engine/render/Gl.h"
 
 namespace engine {
@@ -25,7 +28,10 @@ std::string SceneBuffer::Fit(int width, int height, bool mipmapped) {
     Release();
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // All its levels at once: the driver would otherwise make a second image when the mipmaps are first
+    // made, and keep the first one for the framebuffer drawing into it.
+    const int levels = mipmapped ? static_cast<int>(std::bit_width(static_cast<unsigned>(std::max(width, height)))) : 1;
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, width, height);
     SetClampedSampling(GL_TEXTURE_2D, mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, 0);
     // 24 bits: the camera's 0.3 to 400 m range leaves 16 bits too coarse for the far scenery.

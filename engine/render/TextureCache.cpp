@@ -1,87 +1,48 @@
 #include "engine/render/TextureCache.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <functional>
-#include <system_error>
+#include <string>
 
 namespace engine {
 namespace {
 
 // Raise when the preparation changes: older entries are then never found.
-constexpr uint32_t kVersion = 1;
-constexpr char kMagic[4] = {'M', 'F', 'T', 'X'};
+constexpr int kVersion = 1;
 
-struct Header {
-    char magic[4];
-    uint32_t version;
+std::string Variant(int maxSize) {
+    return "texture at most " + std::to_string(maxSize) + " v" + std::to_string(kVersion);
+}
+
+struct Size {
     int32_t width, height;
 };
 
 }  // namespace
 
-std::filesystem::path TextureCache::EntryOf(const std::filesystem::path& source, int maxSize) const {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(source, ec);
-    if (ec) return {};
-    const auto changed = std::filesystem::last_write_time(source, ec);
-    if (ec) return {};
-    const std::string key = std::filesystem::absolute(source, ec).string() + '\n' + std::to_string(size) + '\n' +
-                            std::to_string(changed.time_since_epoch().count()) + '\n' +
-                            std::to_string(maxSize) + '\n' + std::to_string(kVersion);
-    char name[32];
-    std::snprintf(name, sizeof name, "%016zx.rgba", std::hash<std::string>{}(key));
-    return folder_ / name;
-}
-
 std::optional<PixelImage> TextureCache::Find(const std::filesystem::path& source, int maxSize) const {
-    if (folder_.empty()) return std::nullopt;
-    const std::filesystem::path entry = EntryOf(source, maxSize);
-    if (entry.empty()) return std::nullopt;
-    std::ifstream in(entry, std::ios::binary);
-    Header header{};
-    if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
-        header.width <= 0 || header.height <= 0 || header.width > maxSize || header.height > maxSize)
+    const size_t largest = sizeof(Size) + static_cast<size_t>(maxSize) * static_cast<size_t>(maxSize) * 4;
+    const std::optional<std::vector<uint8_t>> bytes = files_.Find(source, Variant(maxSize), largest);
+    if (!bytes || bytes->size() < sizeof(Size)) return std::nullopt;
+    Size size{};
+    std::memcpy(&size, bytes->data(), sizeof size);
+    if (size.width <= 0 || size.height <= 0 || size.width > maxSize || size.height > maxSize ||
+        bytes->size() != sizeof size + static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4)
         return std::nullopt;
     PixelImage image;
-    image.width = header.width;
-    image.height = header.height;
-    image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
-    if (!in.read(reinterpret_cast<char*>(image.pixels.data()), static_cast<std::streamsize>(image.pixels.size())))
-        return std::nullopt;
-    // Exactly the pixels and nothing after them.
-    if (in.peek() != std::ifstream::traits_type::eof()) return std::nullopt;
+    image.width = size.width;
+    image.height = size.height;
+    image.pixels.assign(bytes->begin() + sizeof size, bytes->end());
     return image;
 }
 
 void TextureCache::Keep(const std::filesystem::path& source, int maxSize, const PixelImage& prepared) const {
-    if (folder_.empty() || prepared.width <= 0 || prepared.height <= 0) return;
-    const std::filesystem::path entry = EntryOf(source, maxSize);
-    if (entry.empty()) return;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    const std::filesystem::path temporary = entry.string() + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        Header header{};
-        std::memcpy(header.magic, kMagic, sizeof kMagic);
-        header.version = kVersion;
-        header.width = prepared.width;
-        header.height = prepared.height;
-        out.write(reinterpret_cast<const char*>(&header), sizeof header);
-        out.write(reinterpret_cast<const char*>(prepared.pixels.data()),
-                  static_cast<std::streamsize>(prepared.pixels.size()));
-        if (!out.flush()) {
-            out.close();
-            std::filesystem::remove(temporary, ec);
-            return;
-        }
-    }
-    std::filesystem::rename(temporary, entry, ec);
-    if (ec) std::filesystem::remove(temporary, ec);
+    if (prepared.width <= 0 || prepared.height <= 0) return;
+    const Size size{prepared.width, prepared.height};
+    std::vector<uint8_t> bytes(sizeof size);
+    std::memcpy(bytes.data(), &size, sizeof size);
+    bytes.insert(bytes.end(), prepared.pixels.begin(), prepared.pixels.end());
+    files_.Keep(source, Variant(maxSize), bytes);
 }
 
 }  // namespace engine

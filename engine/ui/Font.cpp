@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -156,27 +157,82 @@ void Font::Place(int width, int height, int& x, int& y, int& page) {
     }
 }
 
-const Font::GlyphImage& Font::Image(char32_t cp) {
-    if (const auto it = images_.find(cp); it != images_.end()) return it->second;
-    GlyphImage& image = images_[cp];
+std::optional<Font::Field> Font::Rasterise(char32_t cp) {
     FT_Face face = native_->face;
     // The normal raster first, then its distance field: the bitmap route copes with overlapping
     // contours, which CJK outlines have.
     if (FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) || face->glyph->bitmap.width == 0 ||
         FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF)) {
-        return image;
+        return std::nullopt;
     }
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-    if (w <= 0 || h <= 0 || w > kPageSize || h > kPageSize) return image;
+    Field field;
+    field.width = static_cast<int32_t>(bitmap.width);
+    field.height = static_cast<int32_t>(bitmap.rows);
+    field.left = face->glyph->bitmap_left;
+    field.top = face->glyph->bitmap_top;
+    if (field.width <= 0 || field.height <= 0 || field.width > kPageSize || field.height > kPageSize)
+        return std::nullopt;
+    const int pitch = std::abs(bitmap.pitch);
+    field.pixels.resize(static_cast<size_t>(field.width) * static_cast<size_t>(field.height));
+    for (int row = 0; row < field.height; ++row)
+        std::copy(bitmap.buffer + row * pitch, bitmap.buffer + row * pitch + field.width,
+                  field.pixels.begin() + row * field.width);
+    return field;
+}
+
+namespace {
+// Raise when the rasterising changes: older entries are then never found.
+constexpr int kGlyphVersion = 1;
+constexpr size_t kFieldHeader = 4 * sizeof(int32_t);  // width, height, left, top
+
+std::string GlyphVariant(int faceIndex, char32_t cp) {
+    return "glyph face " + std::to_string(faceIndex) + " U+" + std::to_string(static_cast<uint32_t>(cp)) +
+           " raster " + std::to_string(Font::kRasterSize) + " spread " + std::to_string(Font::kSpread) +
+           " freetype " + std::to_string(FREETYPE_MAJOR) + "." + std::to_string(FREETYPE_MINOR) + "." +
+           std::to_string(FREETYPE_PATCH) + " v" + std::to_string(kGlyphVersion);
+}
+}  // namespace
+
+std::optional<Font::Field> Font::CachedField(char32_t cp) const {
+    const size_t largest = kFieldHeader + static_cast<size_t>(kPageSize) * kPageSize;
+    const std::optional<std::vector<uint8_t>> bytes = glyphCache_.Find(path_, GlyphVariant(faceIndex_, cp), largest);
+    if (!bytes || bytes->size() < kFieldHeader) return std::nullopt;
+    int32_t header[4];
+    std::memcpy(header, bytes->data(), kFieldHeader);
+    Field field{header[0], header[1], header[2], header[3], {}};
+    if (field.width <= 0 || field.height <= 0 || field.width > kPageSize || field.height > kPageSize ||
+        bytes->size() != kFieldHeader + static_cast<size_t>(field.width) * static_cast<size_t>(field.height))
+        return std::nullopt;
+    field.pixels.assign(bytes->begin() + kFieldHeader, bytes->end());
+    return field;
+}
+
+void Font::KeepField(char32_t cp, const Field& field) const {
+    const int32_t header[4] = {field.width, field.height, field.left, field.top};
+    std::vector<uint8_t> bytes(kFieldHeader);
+    std::memcpy(bytes.data(), header, kFieldHeader);
+    bytes.insert(bytes.end(), field.pixels.begin(), field.pixels.end());
+    glyphCache_.Keep(path_, GlyphVariant(faceIndex_, cp), bytes);
+}
+
+const Font::GlyphImage& Font::Image(char32_t cp) {
+    if (const auto it = images_.find(cp); it != images_.end()) return it->second;
+    GlyphImage& image = images_[cp];
+    std::optional<Field> field = CachedField(cp);
+    if (!field) {
+        field = Rasterise(cp);
+        if (!field) return image;
+        KeepField(cp, *field);
+    }
+    const int w = field->width, h = field->height;
     int x = 0, y = 0, page = 0;
     Place(w, h, x, y, page);
     Page& target = pages_[page];
-    const int pitch = std::abs(bitmap.pitch);
     // Rows go into the page bottom-up so that texture v grows with y, as the UI's y does.
     for (int row = 0; row < h; ++row) {
-        const uint8_t* src = bitmap.buffer + row * pitch;
+        const auto src = field->pixels.begin() + row * w;
         std::copy(src, src + w, target.pixels.begin() + (y + (h - 1 - row)) * kPageSize + x);
     }
     ++target.version;
@@ -185,7 +241,7 @@ const Font::GlyphImage& Font::Image(char32_t cp) {
     image.empty = false;
     image.page = page;
     image.uv = {x * inv, y * inv, w * inv, h * inv};
-    image.box = {face->glyph->bitmap_left * em, (face->glyph->bitmap_top - h) * em, w * em, h * em};
+    image.box = {field->left * em, (field->top - h) * em, w * em, h * em};
     return image;
 }
 

@@ -9,11 +9,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/DerivedFileCache.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -68,8 +70,10 @@ public:
         UiRect uv;   // in the page, 0..1
         UiRect box;  // relative to the pen on the baseline, in em, y up
     };
-    // The glyph's distance field, rasterised on first use.
+    // The glyph's distance field, rasterised on first use (or read from the glyph cache, if it has one).
     const GlyphImage& Image(char32_t cp);
+    // Keeps each glyph's field once rasterised (a few milliseconds each), for the next start.
+    void SetGlyphCache(DerivedFileCache cache) { glyphCache_ = std::move(cache); }
 
     // kPageSize wide and `rows` high, rows growing up to kPageSize as glyphs are added. Glyph uvs are
     // relative to the full kPageSize square, so they stay valid when the page grows: v of a texture
@@ -83,7 +87,15 @@ public:
 
 private:
     struct Native;
+    // A glyph's distance field as FreeType gives it: rows top first, placed relative to the pen.
+    struct Field {
+        int32_t width = 0, height = 0, left = 0, top = 0;
+        std::vector<uint8_t> pixels;  // width * height
+    };
     Font(std::unique_ptr<Native> native, std::filesystem::path path, std::string family, int faceIndex);
+    std::optional<Field> Rasterise(char32_t cp);
+    std::optional<Field> CachedField(char32_t cp) const;
+    void KeepField(char32_t cp, const Field& field) const;
     void Place(int width, int height, int& x, int& y, int& page);
 
     std::unique_ptr<Native> native_;
@@ -94,6 +106,7 @@ private:
     std::unordered_map<char32_t, float> advances_;
     std::unordered_map<char32_t, GlyphImage> images_;
     std::vector<Page> pages_;
+    DerivedFileCache glyphCache_;
     // Shelf packing in the last page.
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
 };

@@ -1,7 +1,9 @@
 // The real game killed with SIGKILL at random moments while it plays and saves: after every kill the
-// store parses, and its record is the last one the game traced as saved, or the save after it (a kill
-// between the rename and the trace line), never a torn, empty or older one. A failure replays with the
-// seed the test prints (MATCHFALL_KILL_SEED).
+// store parses, and its record is the last save that run traced, or the save after it (a kill between
+// the commit and its trace line), never a torn, empty or older one. A run that traced no save has its
+// starting record in place of a traced one: the previous run may have been killed after a commit it
+// never traced, so the trace alone can lag the disk by a save per killed run. A failure replays with
+// the seed the test prints (MATCHFALL_KILL_SEED).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -41,7 +43,8 @@ struct Saved {
 // One game after another on the same folder and trace, each killed after its own random delay.
 struct Lane {
     fs::path folder;
-    std::optional<Saved> lastSeen;  // the record found after the previous kill
+    std::optional<Saved> lastSeen;  // the record found after the previous kill: what the next run starts from
+    std::uintmax_t traceStart = 0;  // where the running game's trace lines begin
 };
 
 pid_t StartGame(const Lane& lane, uint64_t seed) {
@@ -63,9 +66,11 @@ pid_t StartGame(const Lane& lane, uint64_t seed) {
     return pid;
 }
 
-// The last save the trace reports (its lines are whole: a kill cuts none).
-std::optional<Saved> LastTracedSave(const fs::path& trace) {
+// The last save one run traced: its lines begin at `start`. A kill can cut the line being written; a
+// cut line is no event.
+std::optional<Saved> LastTracedSave(const fs::path& trace, std::uintmax_t start = 0) {
     std::ifstream in(trace);
+    in.seekg(static_cast<std::streamoff>(start));
     std::optional<Saved> last;
     for (std::string line; std::getline(in, line);) {
         const nlohmann::json event = nlohmann::json::parse(line, nullptr, false);
@@ -137,7 +142,12 @@ TEST(GameKill, EveryKillLeavesTheLastSavedRecordOrTheOneAfterIt) {
     int kills = 0, withRecord = 0;
     while (kills < kKills) {
         std::vector<pid_t> games;
-        for (int i = 0; i < kLanes; ++i) games.push_back(StartGame(lanes[i], random() % 1000000));
+        for (Lane& lane : lanes) {
+            std::error_code noTraceYet;
+            lane.traceStart = fs::file_size(lane.folder / "trace.jsonl", noTraceYet);
+            if (noTraceYet) lane.traceStart = 0;
+            games.push_back(StartGame(lane, random() % 1000000));
+        }
         const auto started = std::chrono::steady_clock::now();
         std::vector<int> delays;
         for (int i = 0; i < kLanes; ++i) delays.push_back(delayMs(random));
@@ -154,20 +164,23 @@ TEST(GameKill, EveryKillLeavesTheLastSavedRecordOrTheOneAfterIt) {
             std::string problem;
             const std::optional<Saved> stored = StoredRecord(lane.folder, problem);
             ASSERT_TRUE(problem.empty()) << "kill " << kills << ": " << problem;
-            const std::optional<Saved> traced = LastTracedSave(lane.folder / "trace.jsonl");
+            const std::optional<Saved> traced = LastTracedSave(lane.folder / "trace.jsonl", lane.traceStart);
             ++kills;
-            if (!traced) {
-                // Killed before its first save finished: nothing, or that first save whole.
+            if (!stored) {
+                // Killed before the folder's first save finished.
+                ASSERT_FALSE(traced || lane.lastSeen) << "kill " << kills << ": the saved record is gone";
                 continue;
             }
-            ASSERT_TRUE(stored) << "kill " << kills << ": the saved record is gone";
             ++withRecord;
-            const bool last = stored->level == traced->level && stored->coins == traced->coins;
-            // The save after the last traced one: of the same level or the next.
-            const bool next = stored->level == traced->level || stored->level == traced->level + 1;
-            EXPECT_TRUE(last || next) << "kill " << kills << ": level " << stored->level << " coins " << stored->coins
-                                      << " on disk, level " << traced->level << " coins " << traced->coins
-                                      << " last traced";
+            // What the game last knew to be stored: this run's last traced save, else the record it started
+            // from (a new record on a new folder).
+            const game::PlayerData fresh;
+            const Saved known = traced ? *traced : lane.lastSeen.value_or(Saved{fresh.Level, fresh.Coins});
+            // That record or the save after it: of the same level or the next.
+            const bool lastOrNext = stored->level == known.level || stored->level == known.level + 1;
+            EXPECT_TRUE(lastOrNext) << "kill " << kills << ": level " << stored->level << " coins " << stored->coins
+                                    << " on disk, level " << known.level << " coins " << known.coins
+                                    << (traced ? " last traced by this run" : " when this run started");
             if (lane.lastSeen) {
                 EXPECT_GE(stored->level, lane.lastSeen->level) << "kill " << kills << ": an older record came back";
             }

@@ -10,6 +10,9 @@ namespace {
 // How hard a reached limit pushes back, as a share of the step's error per step (the stiffness the
 // ragdolls were tuned with).
 constexpr btScalar kLimitGain = 0.3f;
+// How near a limit its row comes in: bodies turning toward it faster than this a step (5 rad/s) still
+// overshoot it and are pushed back.
+constexpr btScalar kLimitReach = 0.1f;
 // Cones narrower than this are held at it, so that the way back into the cone stays defined; a hinge
 // range narrower than this holds the hinge shut.
 constexpr btScalar kMinSpan = 1e-3f;
@@ -118,12 +121,15 @@ void JointConstraint::solveConstraintObsolete(btSolverBody& a, btSolverBody& b, 
                        ((StartVelocity(a) + spinA.cross(armA_)) - (StartVelocity(b) + spinB.cross(armB_)));
         for (int i = 0; i < rowCount_; ++i) {
             SolvedRow& r = rows_[i];
-            r.target = fps * (r.row.scaledByErp ? solverInfo_.m_erp : 1) * r.row.error -
-                       r.row.axis.dot(spinA - spinB);
+            r.target = fps * r.row.turn - r.row.axis.dot(spinA - spinB);
         }
     }
     SolvePoint(a, b);
     for (int i = 0; i < rowCount_; ++i) SolveRow(rows_[i], a, b);
+}
+
+void JointConstraint::AddLimitRow(const btVector3& back, btScalar beyond, btScalar gain) {
+    AddRow({back, beyond > 0 ? gain * beyond : beyond, 0, SIMD_INFINITY});
 }
 
 void JointConstraint::SolvePoint(btSolverBody& a, btSolverBody& b) {
@@ -159,15 +165,17 @@ ConeTwistConstraint::ConeTwistConstraint(btRigidBody& a, btRigidBody& b, const b
       swing1_(std::max(swing1, kMinSpan)),
       swing2_(std::max(swing2, kMinSpan)),
       twist_(std::max(twist, btScalar(0))),
-      clearlyInsideCone_(std::cos(std::min(swing1_, swing2_)) + kClearly),
-      clearlyInsideTwist_(std::cos(twist_) + kClearly) {}
+      clearlyInsideCone_(std::cos(std::max(std::min(swing1_, swing2_) - kLimitReach, btScalar(0))) +
+                         kClearly),
+      clearlyInsideTwist_(std::cos(std::max(twist_ - kLimitReach, btScalar(0))) + kClearly) {}
 
 void ConeTwistConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatrix3x3& frameB) {
     const btVector3 xA = frameA.getColumn(0), yA = frameA.getColumn(1);
     const btVector3 xB = frameB.getColumn(0), yB = frameB.getColumn(1), zB = frameB.getColumn(2);
     // A's twist axis seen from B's frame.
     const btScalar vx = xA.dot(xB), vy = xA.dot(yB), vz = xA.dot(zB);
-    // Well inside the narrower half-angle the cone holds nothing: no angle to work out.
+    // Well inside the narrower half-angle (short of it by more than the limits' reach) the cone holds
+    // nothing: no angle to work out.
     const btScalar tilt = vx > clearlyInsideCone_ ? 0 : std::sqrt(vy * vy + vz * vz);
     if (tilt > SIMD_EPSILON) {
         const btScalar swing = std::atan2(tilt, vx);
@@ -175,27 +183,27 @@ void ConeTwistConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatr
         const btScalar ny = dy / (swing1_ * swing1_), nz = dz / (swing2_ * swing2_);
         // The cone's half-angle in this direction, on the ellipse of the two half-angles.
         const btScalar limit = 1 / std::sqrt(dy * ny + dz * nz);
-        if (swing > limit) {
+        if (swing > limit - kLimitReach) {
             // Back along the ellipse's normal: tilting toward (ny, nz) turns about x × n.
             const btVector3 out = (zB * ny - yB * nz).normalized();
-            AddRow({-out, kLimitGain * (swing - limit), 0, SIMD_INFINITY, false});
+            AddLimitRow(-out, swing - limit, kLimitGain);
         }
     }
     // Twist: A's second axis carried back along the shortest arc from A's twist axis to B's, against B's
-    // second and third axes. Undefined when the axes point apart.
+    // second and third axes. Undefined when the axes point apart. A turns back about its own twist axis,
+    // which leaves the swing as it is; about B's, at a wide swing, it would sweep the limb around the cone
+    // instead, into the swing limit and back (a hip held at both never came to rest).
     if (vx > -1 + 1e-3f) {
         const btVector3 arc = xA.cross(xB);
         const btVector3 y = yA + arc.cross(yA) + arc.cross(arc.cross(yA)) / (1 + vx);
         const btScalar c = y.dot(yB), s = y.dot(zB);
-        // Well within the range (its cosine, squared so as to need no root, for ranges under a right
-        // angle) there is nothing to hold either.
+        // Well within the range, short of the reach (its cosine, squared so as to need no root, for
+        // ranges under a right angle), there is nothing to hold either.
         const btScalar k = clearlyInsideTwist_;
         const bool clearlyInside = k > 0 && c > 0 && c * c > k * k * (c * c + s * s);
         const btScalar twist = clearlyInside ? 0 : std::atan2(s, c);
-        if (std::abs(twist) > twist_) {
-            const btVector3 back = twist > 0 ? -xB : xB;
-            AddRow({back, kLimitGain * (std::abs(twist) - twist_), 0, SIMD_INFINITY, false});
-        }
+        if (std::abs(twist) > twist_ - kLimitReach)
+            AddLimitRow(twist > 0 ? -xA : xA, std::abs(twist) - twist_, kLimitGain);
     }
 }
 
@@ -210,17 +218,18 @@ void HingeConstraint::AddAngularRows(const btMatrix3x3& frameA, const btMatrix3x
     const btVector3 p = frameA.getColumn(0), q = frameA.getColumn(1), axis = frameA.getColumn(2);
     // Both axes held together: the turn taking A's axis onto B's, along A's two cross axes.
     const btVector3 apart = axis.cross(frameB.getColumn(2));
-    AddRow({p, apart.dot(p)});
-    AddRow({q, apart.dot(q)});
+    AddRow({p, erp() * apart.dot(p)});
+    AddRow({q, erp() * apart.dot(q)});
     // The angle of A about the axis: B's second axis seen in A's cross plane turns back as A turns on.
     const btVector3 yB = frameB.getColumn(1);
     const btScalar deviation = WrapAngle(std::atan2(yB.dot(p), yB.dot(q)) - centre_);
+    // A hinge's limits push back more softly than a cone's, by the solver's share too.
+    const btScalar gain = kLimitGain * erp();
     if (halfRange_ <= kMinSpan) {
-        AddRow({axis, -kLimitGain * deviation});
-    } else if (deviation < -halfRange_) {
-        AddRow({axis, kLimitGain * (-halfRange_ - deviation), 0, SIMD_INFINITY});
-    } else if (deviation > halfRange_) {
-        AddRow({axis, kLimitGain * (halfRange_ - deviation), -SIMD_INFINITY, 0});
+        AddRow({axis, -gain * deviation});
+    } else if (std::abs(deviation) > halfRange_ - kLimitReach) {
+        // Near a limit or past it: the nearer one (a range narrower than the reach has both in it).
+        AddLimitRow(deviation < 0 ? axis : -axis, std::abs(deviation) - halfRange_, gain);
     }
 }
 

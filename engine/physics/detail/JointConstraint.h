@@ -1,8 +1,8 @@
 // Our joints, solved in the solver's passes as blocks of their own rather than as Bullet's rows: a
 // point-to-point joint whose bodies meet at one anchor, with a swing cone and a twist range (twisting
 // about the frames' first axis) or a hinge (turning about the frames' third axis) within an angle range.
-// Each step the anchor's effective mass, the angles and the limits reached are worked out once; each pass
-// then closes the anchor's gap in one 3 × 3 solve and pushes each reached limit back.
+// Each step the anchor's effective mass, the angles and the limits near or past are worked out once; each
+// pass then closes the anchor's gap in one 3 × 3 solve and holds each of those limits.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -29,14 +29,20 @@ public:
 
 protected:
     struct AngularRow {
-        btVector3 axis;      // the relative angular velocity of A against B along this axis
-        btScalar error = 0;  // radians to make up, before the solver's per-step gain
+        btVector3 axis;     // the relative angular velocity of A against B along this axis
+        btScalar turn = 0;  // radians A is to turn against B along the axis this step
         btScalar lower = -SIMD_INFINITY, upper = SIMD_INFINITY;  // the impulse this step may add up to
-        bool scaledByErp = true;  // by the solver's error reduction, otherwise by the limit's own gain only
     };
     // The angular rows of this step from the world axes of both frames (columns of the bases).
     virtual void AddAngularRows(const btMatrix3x3& frameA, const btMatrix3x3& frameB) = 0;
     void AddRow(const AngularRow& row) { rows_[rowCount_++] = {row}; }
+    // A limit `beyond` radians past (negative: short of it), held by turning back along `back`. Past it,
+    // the joint turns back by `gain` of the overshoot a step. Short of it by less than a few degrees, the
+    // row lets the bodies turn up to the limit this step and no further, rather than overshoot and be
+    // pushed back: a limb resting against its limit stays put instead of chattering, so it can sleep.
+    void AddLimitRow(const btVector3& back, btScalar beyond, btScalar gain);
+    // The solver's error reduction: the share of a joint's error made up each step.
+    btScalar erp() const { return solverInfo_.m_erp; }
 
     btTransform frameA_, frameB_;
 

@@ -73,6 +73,28 @@ TEST(AudioClip, ClipFormatFileLoadsExactly) {
     EXPECT_EQ(load.clip->Samples(), (std::vector<std::int16_t>{0, 8192, -16384, 24575, 32767, -32767}));
 }
 
+// A mono file keeps one sample a frame, as the file holds it, and the mixer plays it on both sides alike.
+TEST(AudioClip, MonoFileStaysMonoAndIsHeardOnBothSides) {
+    TempFolder dir;
+    const auto file = dir.path() / "mono.wav";
+    const std::vector<float> samples{0.0f, 0.25f, -0.5f, 0.75f};
+    audio_test::WriteFile(file, WavBytes(WavSample::S16, 1, engine::audio_format::kSampleRate, samples));
+    const engine::ClipLoad load = engine::AudioClip::Load(file);
+    ASSERT_TRUE(load) << load.error;
+    EXPECT_EQ(load.clip->Channels(), 1);
+    EXPECT_EQ(load.clip->Frames(), 4u);
+    EXPECT_EQ(load.clip->Samples(), (std::vector<std::int16_t>{0, 8192, -16384, 24575}));
+
+    engine::Mixer mixer;
+    mixer.Play(load.clip, 1, false);
+    std::vector<float> out(2 * 4, 0.0f);
+    mixer.Render(out.data(), 4);
+    for (size_t frame = 0; frame < 4; ++frame) {
+        EXPECT_EQ(out[2 * frame], out[2 * frame + 1]) << "frame " << frame;
+        EXPECT_NEAR(out[2 * frame], samples[frame], 1e-3) << "frame " << frame;
+    }
+}
+
 // A clip loaded for its length only lasts exactly as long as the whole one, at the mixer's rate or not,
 // holds no samples, and mixes as silence.
 TEST(AudioClip, LengthOnlyClipLastsAsLongAndMixesSilently) {

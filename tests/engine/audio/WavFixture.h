@@ -71,11 +71,14 @@ inline std::vector<float> Tone(float hz, double seconds, int rate, int channels,
     return out;
 }
 
-// A clip's samples as the mixer hears them at full gain.
+// A clip's samples as the mixer hears them at full gain: left/right pairs, a mono sample on both sides.
 inline std::vector<float> Heard(const engine::AudioClip& clip) {
     std::vector<float> out;
-    out.reserve(clip.Samples().size());
-    for (const std::int16_t s : clip.Samples()) out.push_back(engine::audio_format::ToFloat(s));
+    out.reserve(clip.Frames() * 2);
+    for (const std::int16_t s : clip.Samples()) {
+        out.push_back(engine::audio_format::ToFloat(s));
+        if (clip.Channels() == 1) out.push_back(out.back());
+    }
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Joints hold bodies together at their anchors and keep within their limits, from the pose they had
-// when they entered the world (also one code gave them just before), also in a template copy.
+// when they entered the world (also one code gave them just before), also in a template copy; a limb held
+// at its limits comes to rest there.
 #include "engine/physics/Joint.h"
 
 #include <algorithm>
@@ -89,6 +90,60 @@ TEST_F(PhysicsTest, JointedChainStaysTogetherAndSettlesBelowItsPivot) {
             const Vec3 tip = chain.links.back()->transform().TransformPoint({0, -0.5f, 0});
             EXPECT_NEAR(tip.y, -2.0f, 0.1f);
         }
+}
+
+// A thigh on a hip joint (the ragdoll's limits, a slightly heavy foot off its axis), its rest pose tilted
+// up: gravity lays it against the cone's edge and the foot twists it against the twist limit. Held at both
+// at once it comes to rest and falls asleep, as a limp ragdoll's limbs must for the ragdoll to sleep.
+TEST_F(PhysicsTest, LimbHeldAtItsSwingAndTwistLimitsAtOnceComesToRestAndSleeps) {
+    if (!engine::PhysicsPieces::Default().ourJoints)
+        GTEST_SKIP()
+            << "Bullet's own cone-twist joint keeps the limb swinging about that corner of its limits";
+    for (const Solving solving : kSolvings) {
+        engine::World local;
+        engine::PhysicsSettings settings;
+        settings.solverIterations = solving.passes;
+        settings.jointSolverIterations = solving.jointPasses;
+        engine::PhysicsWorld localPhysics(local, settings);
+        const Quat tilted = Quat::AngleAxis(120, Vec3::Forward());
+        engine::GameObject& hip = local.CreateObject("Hip");
+        hip.transform().SetRotation(tilted);
+        hip.AddComponent<engine::Rigidbody>().SetKinematic(true);
+        engine::GameObject& thigh = local.CreateObject("Thigh");
+        thigh.transform().SetRotation(tilted);
+        auto& body = thigh.AddComponent<engine::Rigidbody>();
+        body.SetMass(0.5f);
+        body.SetAngularDrag(2);
+        body.SetSleepThresholds(0.25f, 0.6f);  // a ragdoll limb's
+        auto& capsule = thigh.AddComponent<engine::CapsuleCollider>();
+        capsule.SetRadius(0.065f);
+        capsule.SetHeight(0.38f);
+        capsule.SetCenter({0, -0.18f, 0});
+        auto& foot = thigh.AddComponent<engine::BoxCollider>();
+        foot.SetSize({0.1f, 0.1f, 0.2f});
+        foot.SetCenter({0, -0.38f, 0.15f});
+        auto& joint = thigh.AddComponent<Joint>();
+        joint.SetAxis({0, -1, 0});
+        joint.SetSecondaryAxis({0, 0, 1});
+        joint.SetConeLimits(90, 45, 25);
+        joint.SetConnectedBody(engine::Ref<engine::Rigidbody>(Body(hip)));
+        float fastest = 0;  // the limb's fastest spin over the last two seconds
+        for (int i = 0; i < 300; ++i) {
+            local.Frame(0.02f);
+            if (i >= 200) fastest = std::max(fastest, body.angularVelocity().Length());
+        }
+        // Where it rests against its rest pose, in the hip's frame: swung out to the cone's edge, twisted
+        // to the twist limit.
+        const Quat turn = tilted.Conjugate() * thigh.transform().rotation();
+        const Vec3 axis{0, -1, 0};
+        const float swing = std::acos(std::clamp(Dot(turn * axis, axis), -1.0f, 1.0f)) * engine::kRad2Deg;
+        const float twist =
+            2 * std::atan2(Dot(Vec3{turn.x, turn.y, turn.z}, axis), turn.w) * engine::kRad2Deg;
+        EXPECT_NEAR(swing, 45, 2) << "joint passes " << solving.jointPasses;
+        EXPECT_NEAR(std::abs(std::remainder(twist, 360.0f)), 25, 2) << "joint passes " << solving.jointPasses;
+        EXPECT_LT(fastest, 0.1f) << "joint passes " << solving.jointPasses;
+        EXPECT_TRUE(body.IsSleeping()) << "joint passes " << solving.jointPasses;
+    }
 }
 
 TEST_F(PhysicsTest, JointOfACopiedTemplateHoldsTheCopy) {

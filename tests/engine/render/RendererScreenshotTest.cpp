@@ -11,10 +11,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
@@ -350,6 +352,22 @@ TEST_F(RendererScreenshotTest, ParticleBurstShowsAndIsGoneAfterItsDuration) {
     EXPECT_TRUE(burst.isPlaying());
     EXPECT_EQ(greenPixels(Shoot("burst_done", static_cast<int>(burst.Duration() * 60) + 2)), 0);
     EXPECT_FALSE(burst.isPlaying());
+}
+
+// After its first frame the renderer lets the driver drop its shader compiler; programs built later (the
+// on-screen log's, a second renderer's) still compile, link and draw: the box in its own colour.
+TEST_F(RendererScreenshotTest, ProgramsBuiltAfterTheFirstFrameStillCompileAndDraw) {
+    AddCamera({0, 4, -8}, {0, 0.5f, 0});
+    AddMesh("Box", meshes::kBox, {0, 0.5f, 0}, {1.5f, 1.5f, 1.5f}, {0.95f, 0.55f, 0.35f});
+    world_->Frame(1.0f / 60.0f);
+    GlProgram late;
+    EXPECT_EQ(late.Build(shaders::kSprite), "");
+    renderer_.reset();
+    RendererCreate again = Renderer::Create(*world_, sprites_.get());
+    ASSERT_TRUE(again) << again.error;
+    renderer_ = std::move(again.renderer);
+    const Rgb box = Pixel(Shoot("programs_after_compiler_release"), kWidth / 2, kHeight / 2);
+    EXPECT_GT(box.r, box.b + 0.15f) << box.r << " " << box.g << " " << box.b;
 }
 
 TEST_F(RendererScreenshotTest, ARendererMayOutliveItsWorld) {

@@ -77,6 +77,21 @@ TEST_F(LayoutWithFont, TheDefaultFontHasTheGameChineseTexts) {
 
 // A page holds only the rows its glyphs have filled; growing it, and starting the next page, leaves
 // every raster where its uv says.
+// The pixels of a glyph's box in its atlas page.
+std::vector<uint8_t> BoxPixels(const Font& font, const Font::GlyphImage& image) {
+    const Font::Page& page = font.pages()[image.page];
+    const int x0 = static_cast<int>(std::lround(image.uv.x * Font::kPageSize));
+    const int y0 = static_cast<int>(std::lround(image.uv.y * Font::kPageSize));
+    const int w = static_cast<int>(std::lround(image.uv.width * Font::kPageSize));
+    const int h = static_cast<int>(std::lround(image.uv.height * Font::kPageSize));
+    std::vector<uint8_t> out;
+    if (y0 + h > page.rows) return out;  // outside the rows the page holds
+    for (int y = y0; y < y0 + h; ++y)
+        out.insert(out.end(), page.pixels.begin() + y * Font::kPageSize + x0,
+                   page.pixels.begin() + y * Font::kPageSize + x0 + w);
+    return out;
+}
+
 TEST(FontAtlasTest, PagesGrowWithTheirGlyphsAndKeepEveryRasterInPlace) {
     const FontLoad load = Font::LoadDefault();
     ASSERT_TRUE(load) << load.error;
@@ -86,19 +101,7 @@ TEST(FontAtlasTest, PagesGrowWithTheirGlyphsAndKeepEveryRasterInPlace) {
         Font::GlyphImage image;
         std::vector<uint8_t> raster;  // its box's pixels right after it was made
     };
-    const auto boxPixels = [&](const Font::GlyphImage& image) {
-        const Font::Page& page = font.pages()[image.page];
-        const int x0 = static_cast<int>(std::lround(image.uv.x * Font::kPageSize));
-        const int y0 = static_cast<int>(std::lround(image.uv.y * Font::kPageSize));
-        const int w = static_cast<int>(std::lround(image.uv.width * Font::kPageSize));
-        const int h = static_cast<int>(std::lround(image.uv.height * Font::kPageSize));
-        std::vector<uint8_t> out;
-        if (y0 + h > page.rows) return out;  // outside the rows the page holds
-        for (int y = y0; y < y0 + h; ++y)
-            out.insert(out.end(), page.pixels.begin() + y * Font::kPageSize + x0,
-                       page.pixels.begin() + y * Font::kPageSize + x0 + w);
-        return out;
-    };
+    const auto boxPixels = [&](const Font::GlyphImage& image) { return BoxPixels(font, image); };
     std::vector<Placed> placed;
     const auto add = [&](char32_t cp) {
         const Font::GlyphImage image = font.Image(cp);
@@ -121,6 +124,60 @@ TEST(FontAtlasTest, PagesGrowWithTheirGlyphsAndKeepEveryRasterInPlace) {
         EXPECT_GT(*std::max_element(now.begin(), now.end()), 128)
             << "glyph " << static_cast<int>(p.cp) << " is blank";
     }
+}
+
+// A glyph's field read back from the glyph cache is the one rasterised, placed alike; an entry that is
+// cut short is rasterised again, and a font without a cache keeps nothing.
+TEST(FontGlyphCacheTest, AKeptFieldComesBackAsRasterisedAndATornOneIsRasterisedAgain) {
+    const std::filesystem::path dir = std::filesystem::path(MATCHFALL_BINARY_DIR) / "font_glyph_cache_test";
+    std::filesystem::remove_all(dir);
+    const auto fresh = [&](bool cached) {
+        FontLoad load = Font::LoadDefault();
+        EXPECT_TRUE(load) << load.error;
+        if (cached) load.font->SetGlyphCache(DerivedFileCache(dir / "glyphs"));
+        return load.font;
+    };
+    const std::u32string glyphs = U"A等级";
+    const auto draw = [&](Font& font) {
+        std::vector<std::pair<Font::GlyphImage, std::vector<uint8_t>>> out;
+        for (char32_t cp : glyphs) out.emplace_back(font.Image(cp), BoxPixels(font, font.Image(cp)));
+        return out;
+    };
+    const auto same = [](const auto& a, const auto& b) {
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_FALSE(a[i].first.empty);
+            EXPECT_EQ(a[i].first.box.x, b[i].first.box.x);
+            EXPECT_EQ(a[i].first.box.y, b[i].first.box.y);
+            EXPECT_EQ(a[i].first.uv.width, b[i].first.uv.width);
+            EXPECT_EQ(a[i].first.uv.height, b[i].first.uv.height);
+            EXPECT_EQ(a[i].second, b[i].second) << "glyph " << i;
+        }
+    };
+
+    const auto uncached = draw(*fresh(false));
+    EXPECT_FALSE(std::filesystem::exists(dir));
+    const auto kept = draw(*fresh(true));
+    same(kept, uncached);
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "glyphs")) entries.push_back(entry.path());
+    ASSERT_EQ(entries.size(), glyphs.size());
+
+    // Read back, not rasterised: a kept field whose pixels were changed in place is drawn as kept.
+    for (const auto& entry : entries) {
+        std::fstream file(entry, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(-1, std::ios::end);
+        file.put(static_cast<char>(7));
+    }
+    const auto readBack = draw(*fresh(true));
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        ASSERT_FALSE(readBack[i].second.empty());
+        EXPECT_NE(readBack[i].second, uncached[i].second) << "glyph " << i << " was not read from the cache";
+    }
+
+    for (const auto& entry : entries) std::filesystem::resize_file(entry, std::filesystem::file_size(entry) - 1);
+    same(draw(*fresh(true)), uncached);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LayoutWithFont, AlignsLinesInTheRect) {

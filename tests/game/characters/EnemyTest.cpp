@@ -141,11 +141,14 @@ TEST(EnemyTest, ARoamingBotChoosesANewAimOnEachArrival) {
     EXPECT_GT(bot.rigidbodyTarget().position().y, 0) << "it roams over the platforms";
 }
 
-// A big floor, so that the flight of a kick ends on it.
+// A big floor, so that the flight of a kick ends on it: its platforms touch, so that where a tumbling
+// limp ragdoll comes down never hangs on a few centimetres either side of a gap.
 class KickedBot : public ::testing::Test {
 protected:
     void SetUp() override {
-        w.AddFloor(11);
+        for (int r = -5; r <= 5; ++r)
+            for (int c = -5; c <= 5; ++c)
+                w.AddPlatform({2.1f * static_cast<float>(c), 0, 2.1f * static_cast<float>(r)});
         player = &w.AddPlayer({-1.2f, 0.3f, 0});
         bot = &w.AddBot({0, 0.3f, 0});
         bot->transform().SetPosition({0, 0.3f, 0});
