@@ -42,16 +42,20 @@ std::string Capture(const std::string& command) {
 }
 
 // The sanitizers and an emulator make every frame and the teardown several times slower; the bounds
-// are for the game as it ships on its own CPU. Emulated, a paused frame costs many times its CPU (the
-// software renderer's threads are emulated too), so the CPU used while paused is judged natively only.
+// are for the game as it ships on its own CPU. Emulated, the software renderer shades every pixel in
+// emulated code: one windowed frame takes seconds, and a stop waits for the frame being drawn, so there
+// the bound only says that the stop comes at a frame's end, not after a timeout. A paused frame costs
+// many times its CPU too (the renderer's threads are emulated), so that is judged natively only.
 constexpr bool kEmulated = sizeof(MATCHFALL_EMULATOR) > 1;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kStopBound = 2.0;
 constexpr int kPausedCpuBound = 60;
 #else
 constexpr int kPausedCpuBound = 35;
-constexpr double kStopBound = kEmulated ? 2.0 : 0.5;
+constexpr double kStopBound = kEmulated ? 10.0 : 0.5;
 #endif
+// How long a stopped game may take before the test kills it as hung.
+constexpr std::chrono::seconds kStopWait{kEmulated ? 30 : 5};
 
 bool Have(const char* program) { return Capture(std::string("command -v ") + program).size() > 0; }
 
@@ -157,13 +161,13 @@ Stopped StopRunningGame(const Stop& stop, const fs::path& data) {
     const auto sent = std::chrono::steady_clock::now();
     kill(pid, stop.signal);
     pid_t done = 0;
-    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - sent < std::chrono::seconds(5))
+    while ((done = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() - sent < kStopWait)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
     if (done == 0) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
-        out.fault = "still running 5 s after the signal";
+        out.fault = "still running " + std::to_string(kStopWait.count()) + " s after the signal";
         return out;
     }
     out.exited = WIFEXITED(status);
