@@ -33,10 +33,16 @@ function(matchfall_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
 endfunction()
 
-# matchfall_tests(name dir [BOTH_PHYSICS] DEPS libs...): one test program from every .cpp in tests/<dir>.
-# BOTH_PHYSICS runs its table twice: on our physics pieces, and as "bullet.*" on Bullet's own.
+# matchfall_tests(name dir [BOTH_PHYSICS] [FIRST] DEPS libs...): one test program from every .cpp in
+# tests/<dir>. BOTH_PHYSICS runs its table twice: on our physics pieces, and as "bullet.*" on Bullet's own.
+# FIRST starts its cases before the others' in a parallel run: they play whole games, and started last
+# the longest of them would end the run alone.
 function(matchfall_tests name dir)
-  cmake_parse_arguments(T "BOTH_PHYSICS" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "BOTH_PHYSICS;FIRST" "" "DEPS" ${ARGN})
+  set(cost 0)
+  if(T_FIRST)
+    set(cost 1000)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
     return()
@@ -57,7 +63,8 @@ function(matchfall_tests name dir)
     MATCHFALL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MATCHFALL_EMULATOR="${emulator}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${cost})
   if(T_BOTH_PHYSICS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "bullet." EXTRA_ARGS --physics=bullet
       PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
