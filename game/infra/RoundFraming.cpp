@@ -52,13 +52,54 @@ engine::ViewFit RoundFraming::FitFor(const engine::VirtualCamera& camera, const 
                            {pictureLeft, pictureBottom, pictureRight, pictureTop});
 }
 
+bool RoundFraming::Unchanged(const Board& board, const Billboard* billboard, float aspect) const {
+    const std::vector<engine::Ref<Platform>>& layout = board.GetBoard();
+    if (aspect != framed_.aspect || billboard != framed_.billboard.Get() || layout.size() != framed_.layout.size() ||
+        cameras.size() != framed_.views.size())
+        return false;
+    if (billboard && billboard->transform().ChangedSince(framedAt_)) return false;
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const Platform* platform = layout[i].Get();
+        if (platform != framed_.layout[i].Get()) return false;
+        if (!platform) continue;
+        // A platform's own moves (dropping, rising) never move the view; its parent's do.
+        const engine::Transform* parent = platform->transform().parent();
+        if (platform->startLocalPos != framed_.starts[i] || (parent && parent->ChangedSince(framedAt_))) return false;
+    }
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const engine::VirtualCamera* camera = cameras[i].Get();
+        const View& view = framed_.views[i];
+        if (camera != view.camera.Get()) return false;
+        if (camera && (camera->transform().rotation() != view.rotation || camera->fieldOfView != view.fieldOfView))
+            return false;
+    }
+    return true;
+}
+
+void RoundFraming::Remember(const Board& board, Billboard* billboard, float aspect) {
+    Source source;
+    source.layout = board.GetBoard();
+    for (const engine::Ref<Platform>& platform : source.layout)
+        source.starts.push_back(platform ? platform->startLocalPos : engine::Vec3{});
+    source.billboard = billboard ? engine::Ref<Billboard>(*billboard) : engine::Ref<Billboard>();
+    source.aspect = aspect;
+    for (const engine::Ref<engine::VirtualCamera>& camera : cameras)
+        source.views.push_back(
+            camera ? View{camera, camera->transform().rotation(), camera->fieldOfView} : View{});
+    framed_ = std::move(source);
+    framedAt_ = engine::Transform::ChangeClock();
+}
+
 void RoundFraming::Update() {
     const GameManager* manager = GameManager::instance.Get();
     if (!manager || !manager->currentBoardCtrl) return;
-    const Framed framed = PlaceAndCollect(*manager->currentBoardCtrl, manager->currentBillboardCtrl.Get());
-    if (framed.points.empty()) return;
+    const Board& board = *manager->currentBoardCtrl;
+    Billboard* billboard = manager->currentBillboardCtrl.Get();
     const engine::Ref<engine::Camera> main = engine::Camera::main();
     const float aspect = main ? main->aspect() : 9.0f / 16.0f;
+    if (Unchanged(board, billboard, aspect)) return;
+    const Framed framed = PlaceAndCollect(board, billboard);
+    if (framed.points.empty()) return;
     for (const engine::Ref<engine::VirtualCamera>& camera : cameras) {
         if (!camera) continue;
         const engine::ViewFit fit = FitFor(*camera, framed.points, aspect);
@@ -66,6 +107,7 @@ void RoundFraming::Update() {
         // A follower wants the player where the board's middle is; the framing's range stops it there.
         camera->followOffset = fit.position - framed.boardCentre;
     }
+    Remember(board, billboard, aspect);
 }
 
 }  // namespace game

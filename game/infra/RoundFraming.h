@@ -5,6 +5,7 @@
 // field of view; one that follows the player pans only as far as keeps everything in the picture.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/content/FieldList.h"
@@ -17,6 +18,7 @@ namespace game {
 
 class Board;
 class Billboard;
+class Platform;
 
 class RoundFraming : public engine::Behaviour<RoundFraming> {
 public:
@@ -63,6 +65,27 @@ public:
         f("platformHalfSize", &RoundFraming::platformHalfSize);
         f("characterHeight", &RoundFraming::characterHeight);
     }
+
+private:
+    // What the framing was last made from. None of it changes during a level, so a frame that finds it
+    // as it was, and nothing of it moved since, leaves the billboard and the cameras as they are.
+    struct View {
+        engine::Ref<engine::VirtualCamera> camera;  // a camera gone reads as none, so a new one is framed
+        engine::Quat rotation;
+        float fieldOfView = 0;
+    };
+    struct Source {
+        std::vector<engine::Ref<Platform>> layout;
+        std::vector<engine::Vec3> starts;  // each platform's startLocalPos
+        engine::Ref<Billboard> billboard;
+        float aspect = 0;
+        std::vector<View> views;
+    };
+    bool Unchanged(const Board& board, const Billboard* billboard, float aspect) const;
+    void Remember(const Board& board, Billboard* billboard, float aspect);
+
+    Source framed_;
+    uint64_t framedAt_ = 0;  // the transforms' change clock after the last framing
 };
 
 }  // namespace game
