@@ -31,6 +31,7 @@ function(matchfall_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${MATCHFALL_WARNINGS})
   target_link_libraries(${name} PUBLIC ${M_DEPS} Threads::Threads)
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
 endfunction()
 
 # matchfall_tests(name dir [BOTH_PHYSICS] [FIRST] DEPS libs...): one test program from every .cpp in

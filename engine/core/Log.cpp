@@ -37,7 +37,7 @@ const char* Prefix(LogType type) {
 }
 
 // "module(mangled+0x12) [0x...]" -> "module: demangled+0x12"
-std::string Demangle(const char* symbol) {
+std::string DemangleFrame(const char* symbol) {
     std::string line = symbol;
     const auto open = line.find('(');
     const auto plus = line.find('+', open);
@@ -58,7 +58,7 @@ std::string CurrentStackTrace(int skipFrames) {
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
     std::string out;
     for (int i = skipFrames; i < count && symbols; ++i) {
-        out += Demangle(symbols.get()[i]);
+        out += DemangleFrame(symbols.get()[i]);
         out += '\n';
     }
     return out;
