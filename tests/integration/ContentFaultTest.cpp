@@ -75,7 +75,7 @@ Fault FieldFault(const fs::path& content, const std::string& file, const std::st
 // Runs the game on a content folder; the exit code and everything it printed.
 std::pair<int, std::string> RunOn(const fs::path& content, const fs::path& data) {
     // A fault the game does not see may hang it: the time limit ends such a run as a failure.
-    const std::string command = "MATCHFALL_CONTENT=" + content.string() + " timeout 60 " +
+    const std::string command = "MATCHFALL_CONTENT=" + content.string() + " " + testing_support::TimeLimit(60) +
                                 testing_support::GameProgram() + " --headless --seconds 0.5 --data-dir " +
                                 data.string() + " 2>&1";
     std::string output;

@@ -27,7 +27,7 @@ struct Outcome {
 Outcome RunProgram(const std::string& arguments, const std::string& environment = "") {
     // A flag the game wrongly takes may start an endless run: the time limit ends it as a failure.
     const std::string command =
-        environment + " timeout 120 " + testing_support::GameProgram() + " " + arguments + " 2>&1";
+        environment + " " + testing_support::TimeLimit(120) + testing_support::GameProgram() + " " + arguments + " 2>&1";
     Outcome out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

@@ -46,7 +46,7 @@ std::string Capture(const std::string& command) {
 // emulated code: one windowed frame takes seconds, and a stop waits for the frame being drawn, so there
 // the bound only says that the stop comes at a frame's end, not after a timeout. A paused frame costs
 // many times its CPU too (the renderer's threads are emulated), so that is judged natively only.
-constexpr bool kEmulated = sizeof(MATCHFALL_EMULATOR) > 1;
+using testing_support::kEmulated;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kStopBound = 2.0;
 constexpr int kPausedCpuBound = 60;

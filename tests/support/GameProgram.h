@@ -9,6 +9,16 @@
 
 namespace testing_support {
 
+// Whether the game runs behind an emulator, where it is many times slower.
+constexpr bool kEmulated = sizeof(MATCHFALL_EMULATOR) > 1;
+
+// A time limit for one run of the game as a shell prefix, so that a run that hangs fails instead of
+// hanging the test. Emulated, a first windowed frame alone can take minutes: the software renderer
+// compiles its shaders through an emulated compiler, several games at once on a small machine.
+inline std::string TimeLimit(int nativeSeconds) {
+    return "timeout " + std::to_string(kEmulated ? nativeSeconds * 10 : nativeSeconds) + " ";
+}
+
 // The command line that starts the game, for a shell.
 inline std::string GameProgram() {
     const std::string emulator = MATCHFALL_EMULATOR;
