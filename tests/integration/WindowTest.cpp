@@ -47,6 +47,7 @@ std::string Capture(const std::string& command) {
 // the bound only says that the stop comes at a frame's end, not after a timeout. A paused frame costs
 // many times its CPU too (the renderer's threads are emulated), so that is judged natively only.
 using testing_support::kEmulated;
+using testing_support::kWaitScale;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr double kStopBound = 2.0;
 constexpr int kPausedCpuBound = 60;
@@ -55,7 +56,7 @@ constexpr int kPausedCpuBound = 35;
 constexpr double kStopBound = kEmulated ? 10.0 : 0.5;
 #endif
 // How long a stopped game may take before the test kills it as hung.
-constexpr std::chrono::seconds kStopWait{kEmulated ? 30 : 5};
+constexpr std::chrono::seconds kStopWait{5 * kWaitScale};
 
 bool Have(const char* program) { return Capture(std::string("command -v ") + program).size() > 0; }
 
@@ -65,7 +66,8 @@ TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
     const fs::path data = testing_support::FreshFolder("window", "session");
     const std::string output = Capture("xvfb-run -a -s '-screen 0 1280x1024x24' " MATCHFALL_SOURCE_DIR
                                        "/tests/integration/window-session.sh '" +
-                                       testing_support::GameProgram() + "' " + data.string() + " 2>&1");
+                                       testing_support::GameProgram() + "' " + data.string() + " " +
+                                       std::to_string(kWaitScale) + " 2>&1");
     std::multimap<std::string, std::string> seen;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
@@ -151,7 +153,7 @@ Stopped StopRunningGame(const Stop& stop, const fs::path& data) {
         std::ifstream in(trace);
         return std::string(std::istreambuf_iterator<char>(in), {}).find("pictures_dealt") != std::string::npos;
     };
-    while (!dealt() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30))
+    while (!dealt() && std::chrono::steady_clock::now() - started < std::chrono::seconds(30 * kWaitScale))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) != 0) {

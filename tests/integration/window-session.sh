@@ -2,15 +2,18 @@
 # Plays the game in a window on the current X display as a player would: looks at the first window,
 # resizes it to landscape, toggles full screen with F11 and back, pauses it with Esc,
 # measures the CPU it uses while paused, then stops it with SIGTERM. Prints one "key value" line each.
-# $1 is the command that starts the game (an emulator and the program, for another CPU's build).
-game=$1 data=$2
+# $1 is the command that starts the game (an emulator and the program, for another CPU's build), $2 its
+# data folder, $3 how many times longer than natively to wait for it (default 1).
+game=$1 data=$2 scale=${3:-1}
 $game --data-dir "$data" --autoplay >"$data/game.log" 2>&1 &
 pid=$!
 sizes() { grep -c '^\[info\] window: ' "$data/game.log"; }
-# Waits until the game has logged a window size more than $1 times (up to 30 s: a slow or emulated run
+# Waits until the game has logged a window size more than $1 times (up to 30 s natively: a slow run
 # takes a while to see the change and draw at its new size).
-await_size() { for _ in $(seq 150); do [ "$(sizes)" -gt "$1" ] && break; sleep 0.2; done; }
+await_size() { for _ in $(seq $((150 * scale))); do [ "$(sizes)" -gt "$1" ] && break; sleep 0.2; done; }
 wid=$(xdotool search --sync --onlyvisible --name '^Matchfall' | head -1)
+# Keys and sizes reach a game that draws frames: wait for its first (up to 2 min natively).
+for _ in $(seq $((600 * scale))); do grep -q "Start-up:" "$data/game.log" && break; sleep 0.2; done
 geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
 echo "screen $(xdpyinfo 2>/dev/null | sed -n 's/.*dimensions: *\([0-9x]*\).*/\1/p')"
 echo "first $(geometry)"
@@ -32,7 +35,7 @@ await_size "$n"
 sleep 1
 echo "windowed $(geometry)"
 xdotool key Escape
-for _ in $(seq 50); do grep -q "Paused" "$data/game.log" && break; sleep 0.2; done
+for _ in $(seq $((50 * scale))); do grep -q "Paused" "$data/game.log" && break; sleep 0.2; done
 grep -q "Paused" "$data/game.log" && echo "paused yes"
 sleep 1
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }

@@ -9,14 +9,17 @@
 
 namespace testing_support {
 
-// Whether the game runs behind an emulator, where it is many times slower.
+// Whether the game runs behind an emulator, and how many times longer a test waits for the game there.
+// Emulated, a first windowed frame alone can take minutes (the software renderer compiles its shaders
+// through an emulated compiler, several games at once on a small machine), and so can a later frame
+// that meets a new shader.
 constexpr bool kEmulated = sizeof(MATCHFALL_EMULATOR) > 1;
+constexpr int kWaitScale = kEmulated ? 10 : 1;
 
 // A time limit for one run of the game as a shell prefix, so that a run that hangs fails instead of
-// hanging the test. Emulated, a first windowed frame alone can take minutes: the software renderer
-// compiles its shaders through an emulated compiler, several games at once on a small machine.
+// hanging the test.
 inline std::string TimeLimit(int nativeSeconds) {
-    return "timeout " + std::to_string(kEmulated ? nativeSeconds * 10 : nativeSeconds) + " ";
+    return "timeout " + std::to_string(nativeSeconds * kWaitScale) + " ";
 }
 
 // The command line that starts the game, for a shell.
