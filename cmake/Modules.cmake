@@ -34,15 +34,20 @@ function(matchfall_module name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
 endfunction()
 
-# matchfall_tests(name dir [BOTH_PHYSICS] [FIRST] DEPS libs...): one test program from every .cpp in
-# tests/<dir>. BOTH_PHYSICS runs its table twice: on our physics pieces, and as "bullet.*" on Bullet's own.
-# FIRST starts its cases before the others' in a parallel run: they play whole games, and started last
-# the longest of them would end the run alone.
+# matchfall_tests(name dir [BOTH_PHYSICS] [FIRST] [SERIAL] DEPS libs...): one test program from every
+# .cpp in tests/<dir>. BOTH_PHYSICS runs its table twice: on our physics pieces, and as "bullet.*" on
+# Bullet's own. FIRST starts its cases before the others' in a parallel run: they play whole games, and
+# started last the longest of them would end the run alone. SERIAL runs each case with no other test
+# beside it: its cases time the game, which a machine full of other tests would slow.
 function(matchfall_tests name dir)
-  cmake_parse_arguments(T "BOTH_PHYSICS;FIRST" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "BOTH_PHYSICS;FIRST;SERIAL" "" "DEPS" ${ARGN})
   set(cost 0)
   if(T_FIRST)
     set(cost 1000)
+  endif()
+  set(serial FALSE)
+  if(T_SERIAL)
+    set(serial TRUE)
   endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
   if(NOT sources)
@@ -65,7 +70,7 @@ function(matchfall_tests name dir)
     MATCHFALL_BINARY_DIR="${PROJECT_BINARY_DIR}"
     MATCHFALL_EMULATOR="${emulator}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${cost})
+    PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" COST ${cost} RUN_SERIAL ${serial})
   if(T_BOTH_PHYSICS)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "bullet." EXTRA_ARGS --physics=bullet
       PROPERTIES ENVIRONMENT "MATCHFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}")

@@ -65,7 +65,7 @@ TEST(Window, FitsTheDisplayKeepsItsShapeGoesFullScreenAndRestsWhilePaused) {
         if (!Have(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
     const fs::path data = testing_support::FreshFolder("window", "session");
     const std::string output = Capture("xvfb-run -a -s '-screen 0 1280x1024x24' " MATCHFALL_SOURCE_DIR
-                                       "/tests/integration/window-session.sh '" +
+                                       "/tests/timed/window-session.sh '" +
                                        testing_support::GameProgram() + "' " + data.string() + " " +
                                        std::to_string(kWaitScale) + " 2>&1");
     std::multimap<std::string, std::string> seen;
