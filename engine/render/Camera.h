@@ -37,11 +37,16 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f};
     Rect viewport;
     bool followVirtualCameras = true;
-    // When not empty, the camera draws into its own texture of `targetSize` pixels under this name,
-    // without the sun's shadows (the shadow map covers the screen cameras' view), instead of onto the
-    // screen. Its viewport is then a part of that texture.
+    // When not empty, the camera draws into its own texture of targetPixels() under this name, without
+    // the sun's shadows (the shadow map covers the screen cameras' view), instead of onto the screen. Its
+    // viewport is then a part of that texture.
     std::string targetTexture;
     Vec2 targetSize{512, 512};
+    // Pixels per unit of targetSize. A CameraImage sets it to its canvas's scale, so that the picture keeps
+    // the detail its scene asked for relative to the screen: a small screen draws and holds fewer pixels.
+    float targetScale = 1;
+
+    Vec2 targetPixels() const { return targetSize * targetScale; }
 
     bool rendersToTexture() const { return !targetTexture.empty(); }
 

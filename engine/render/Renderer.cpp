@@ -399,8 +399,9 @@ void Renderer::DrawTargets(const std::vector<Camera*>& cameras) {
         const std::string& name = camera->targetTexture;
         std::unique_ptr<SceneBuffer>& target = targets_[name];
         if (!target) target = std::make_unique<SceneBuffer>();
-        const int w = std::clamp(static_cast<int>(std::lround(camera->targetSize.x)), 1, kMaxTargetSize),
-                  h = std::clamp(static_cast<int>(std::lround(camera->targetSize.y)), 1, kMaxTargetSize);
+        const Vec2 size = camera->targetPixels();
+        const int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, kMaxTargetSize),
+                  h = std::clamp(static_cast<int>(std::lround(size.y)), 1, kMaxTargetSize);
         if (std::string error = target->Fit(w, h, true); !error.empty()) {
             if (reportedTargets_.insert(name).second)
                 Log::Error("renderer: " + error + "; the camera's texture \"" + name + "\" is not drawn");

@@ -1,6 +1,8 @@
 #include "engine/ui/CameraImage.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -9,6 +11,13 @@ void CameraImage::OnEnable() {
     if (!camera->rendersToTexture())
         Log::Warning("CameraImage '" + gameObject().name() + "': its camera has no target texture");
     camera->SetEnabled(true);
+}
+
+void CameraImage::LateUpdate() {
+    // For the screen the UI is about to be laid out on, so that a first frame is drawn at its size too.
+    const UiSystem* ui = UiSystem::Current();
+    const Canvas* canvas = RootCanvasOf(transform());
+    if (camera && ui && canvas) camera->targetScale = canvas->ScaleFor(ui->screenSize());
 }
 
 void CameraImage::OnDisable() {

@@ -39,7 +39,7 @@ Vec2 Canvas::size() const { return screen_ / scale_; }
 
 void Canvas::ApplyScreen(Vec2 screen) {
     screen_ = screen;
-    scale_ = CanvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    scale_ = ScaleFor(screen);
     Transform& t = transform();
     t.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0});
     t.SetLocalRotation(Quat::Identity());
@@ -48,6 +48,13 @@ void Canvas::ApplyScreen(Vec2 screen) {
         rt->DriveSize(size());
         rt->ApplyLayout();
     }
+}
+
+Canvas* RootCanvasOf(const Transform& transform) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &transform; t; t = t->parent())
+        if (const Ref<Canvas> canvas = t->gameObject().GetComponent<Canvas>()) root = canvas.Get();
+    return root;
 }
 
 Canvas& CreateCanvas(World& world, std::string name, int sortingOrder) {

@@ -25,6 +25,8 @@ public:
     int sortingOrder = 0;
 
     float scaleFactor() const { return scale_; }
+    // The scale it takes for a screen of this many pixels.
+    float ScaleFor(Vec2 screen) const { return CanvasScaleFor(screen, referenceResolution, matchWidthOrHeight); }
     // The canvas's size in reference units for the current screen.
     Vec2 size() const;
     // A screen point in the canvas's own units, relative to its centre.
@@ -45,6 +47,10 @@ private:
     float scale_ = 1;
     Vec2 screen_{1080, 1920};
 };
+
+// The outermost canvas an object is under (itself included), the one that scales it to the screen;
+// null outside every canvas.
+Canvas* RootCanvasOf(const Transform& transform);
 
 // A new root object with a RectTransform and a Canvas.
 Canvas& CreateCanvas(World& world, std::string name, int sortingOrder = 0);

@@ -20,12 +20,6 @@ namespace {
 
 UiSystem* g_current = nullptr;
 
-bool IsRootCanvas(const Canvas& canvas) {
-    for (const Transform* t = canvas.transform().parent(); t; t = t->parent())
-        if (t->gameObject().GetComponent<Canvas>()) return false;
-    return true;
-}
-
 struct WalkState {
     float alpha = 1;
     bool blocks = true;
@@ -89,7 +83,7 @@ namespace {
 std::vector<Canvas*> RootCanvases(const World& world) {
     std::vector<Canvas*> out;
     for (Canvas* c : Canvas::Enabled())
-        if (&c->world() == &world && IsRootCanvas(*c)) out.push_back(c);
+        if (&c->world() == &world && RootCanvasOf(c->transform()) == c) out.push_back(c);
     std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     return out;
 }

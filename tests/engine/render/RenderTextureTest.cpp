@@ -130,6 +130,25 @@ TEST_F(RenderTextureTest, TheTargetCameraDrawsOnlyItsLayersIntoItsOwnTransparent
     context_->Swap();
 }
 
+TEST_F(RenderTextureTest, ThePictureIsDrawnAtItsScaledSizeAndRedrawnWhenTheScaleChanges) {
+    preview_->targetScale = 0.5f;
+    world_->Frame(1.0f / 60.0f);
+    auto picture = RenderTexture::Find("Preview");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->height, 48);
+    const auto model = TexturePixel(picture->texture, 16, 24);
+    EXPECT_GT(model[0], model[1] + 60) << "the red box still fills the middle of the smaller picture";
+
+    preview_->targetScale = 1.5f;
+    world_->Frame(1.0f / 60.0f);
+    picture = RenderTexture::Find("Preview");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 96);
+    EXPECT_EQ(picture->height, 144);
+    context_->Swap();
+}
+
 TEST_F(RenderTextureTest, ThePictureIsWithdrawnOnceItsCameraStopsDrawing) {
     world_->Frame(1.0f / 60.0f);
     ASSERT_TRUE(RenderTexture::Find("Preview"));

@@ -51,5 +51,20 @@ TEST_F(CameraImageTest, ThePictureIsTheTexturesAtItsAspectInsideTheRect) {
     EXPECT_FALSE(image->raycastTarget) << "taps pass through to what is behind";
 }
 
+TEST_F(CameraImageTest, TheCameraDrawsAtTheCanvasScaleOfTheScreen) {
+    const Vec2 requested = camera->targetSize;
+    // A 720 x 1280 screen is two thirds of the reference on both sides; a nested canvas takes its scale
+    // from the canvas that scales it to the screen.
+    Canvas& nested = panel->AddComponent<Canvas>();
+    for (const Vec2 screen : {Vec2{720, 1280}, Vec2{1440, 2560}, Vec2{1080, 1920}}) {
+        ui.SetScreenSize(screen);
+        Frame();
+        EXPECT_FLOAT_EQ(camera->targetScale, screen.x / 1080.0f) << screen.x;
+        EXPECT_FLOAT_EQ(camera->targetPixels().x, requested.x * screen.x / 1080.0f) << screen.x;
+        EXPECT_FLOAT_EQ(camera->targetPixels().y, requested.y * screen.x / 1080.0f) << screen.x;
+    }
+    EXPECT_FLOAT_EQ(nested.scaleFactor(), 1.0f) << "only the outer canvas is scaled to the screen";
+}
+
 }  // namespace
 }  // namespace engine
