@@ -26,7 +26,9 @@ public:
 
     float scaleFactor() const { return scale_; }
     // The scale it takes for a screen of this many pixels.
-    float ScaleFor(Vec2 screen) const { return CanvasScaleFor(screen, referenceResolution, matchWidthOrHeight); }
+    float ScaleFor(Vec2 screen) const {
+        return CanvasScaleFor(screen, referenceResolution, matchWidthOrHeight);
+    }
     // The canvas's size in reference units for the current screen.
     Vec2 size() const;
     // A screen point in the canvas's own units, relative to its centre.
